@@ -1,0 +1,252 @@
+// Drawing on a retained pixel surface: fills, copies under a copy mode, transparent
+// copies and masked pictures, every write clipped, every change recorded.
+#include "platform/Canvas.h"
+
+#include <limits>
+
+#include "platform/Bitmap.h"
+
+namespace zb {
+
+void TPixelSurface::Resize(int width, int height, TColor fill) {
+  if (width < 1 || height < 1) {
+    width_ = height_ = 0;
+    pixels_.clear();
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                 fill & kColorMask);
+}
+
+namespace {
+
+long long Area(const TRect& r) {
+  return r.IsEmpty() ? 0 : static_cast<long long>(r.Width()) * r.Height();
+}
+
+// True when the two rectangles overlap or share an edge.
+bool Meet(const TRect& a, const TRect& b) {
+  return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+}
+
+}  // namespace
+
+void TChangedArea::Add(const TRect& r) {
+  if (r.IsEmpty()) return;
+  TRect merged = r;
+  // Absorb every rectangle the new one meets; repeat, since the union may now
+  // meet rectangles the original did not.
+  bool again = true;
+  while (again) {
+    again = false;
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+      if (Meet(rects_[i], merged)) {
+        merged = Union(merged, rects_[i]);
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+        again = true;
+        break;
+      }
+    }
+  }
+  rects_.push_back(merged);
+  // Too many: join the pair whose union wastes the least area.
+  while (rects_.size() > kMaxRects) {
+    std::size_t bi = 0, bj = 1;
+    long long best = std::numeric_limits<long long>::max();
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+      for (std::size_t j = i + 1; j < rects_.size(); ++j) {
+        long long waste = Area(Union(rects_[i], rects_[j])) - Area(rects_[i]) - Area(rects_[j]);
+        if (waste < best) {
+          best = waste;
+          bi = i;
+          bj = j;
+        }
+      }
+    }
+    TRect u = Union(rects_[bi], rects_[bj]);
+    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bj));
+    rects_[bi] = u;
+  }
+}
+
+TRect TChangedArea::BoundingRect() const {
+  TRect r;
+  for (const TRect& x : rects_) r = Union(r, x);
+  return r;
+}
+
+std::vector<TRect> TChangedArea::Take() {
+  std::vector<TRect> out;
+  out.swap(rects_);
+  return out;
+}
+
+void TCanvas::SetClipRect(std::optional<TRect> r) {
+  if (r) {
+    clip_ = std::vector<TRect>{*r};
+  } else {
+    clip_.reset();
+  }
+}
+
+TRect TCanvas::ClipRect() const {
+  const TRect all = surface_.BoundsRect();
+  if (!clip_) return all;
+  TRect r;
+  for (const TRect& c : *clip_) r = Union(r, Intersect(all, c));
+  return r;
+}
+
+template <class F>
+void TCanvas::ForEachClipped(const TRect& area, F f) {
+  const TRect on_surface = Intersect(area, surface_.BoundsRect());
+  if (on_surface.IsEmpty()) return;
+  if (!clip_) {
+    f(on_surface);
+    return;
+  }
+  // Every drawing operation sets each pixel from the source and the pixel's own
+  // old value alone, so a pixel inside two overlapping clip rectangles comes out
+  // the same when drawn twice.
+  for (const TRect& c : *clip_) {
+    const TRect part = Intersect(on_surface, c);
+    if (!part.IsEmpty()) f(part);
+  }
+}
+
+void TCanvas::Touched(const TRect& r) {
+  if (r.IsEmpty()) return;
+  changed_.Add(r);
+  if (OnChange) OnChange(r);
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  if (brush_.Style() == bsClear) return;
+  const TColor colour = brush_.Color();
+  ForEachClipped(r, [&](const TRect& c) {
+    for (int y = c.Top; y < c.Bottom; ++y) {
+      TColor* row = surface_.Row(y);
+      std::fill(row + c.Left, row + c.Right, colour);
+    }
+    Touched(c);
+  });
+}
+
+namespace {
+
+inline TColor Combine(TCopyMode mode, TColor dst, TColor src) {
+  switch (mode) {
+    case cmSrcAnd:
+      return dst & src;
+    case cmSrcPaint:
+      return (dst | src) & kColorMask;
+    case cmSrcCopy:
+      break;
+  }
+  return src;
+}
+
+// Maps destination offset `d` (0 .. dn-1) to a source offset for a stretch of
+// sn source pixels onto dn destination pixels.
+inline int Scale(int d, int dn, int sn) {
+  return static_cast<int>(static_cast<long long>(d) * sn / dn);
+}
+
+// Walks the pixels of `c` (part of `dest`) with their source pixels in `s`
+// (`src` stretched onto `dest`), skipping source pixels off the source surface;
+// put(dst_pixel, src_pixel) returns whether it wrote. Returns the area written.
+template <class Put>
+TRect Blit(TPixelSurface& d, const TRect& c, const TRect& dest, const TPixelSurface& s,
+           const TRect& src, Put put) {
+  const bool same_size = dest.Width() == src.Width() && dest.Height() == src.Height();
+  TRect touched;
+  for (int y = c.Top; y < c.Bottom; ++y) {
+    const int dy = y - dest.Top;
+    const int sy = src.Top + (same_size ? dy : Scale(dy, dest.Height(), src.Height()));
+    if (sy < 0 || sy >= s.Height()) continue;
+    const TColor* srow = s.Row(sy);
+    TColor* drow = d.Row(y);
+    int first = -1, last = -1;
+    for (int x = c.Left; x < c.Right; ++x) {
+      const int dx = x - dest.Left;
+      const int sx = src.Left + (same_size ? dx : Scale(dx, dest.Width(), src.Width()));
+      if (sx < 0 || sx >= s.Width()) continue;
+      if (!put(drow[x], srow[sx])) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first >= 0) touched = Union(touched, TRect{first, y, last + 1, y + 1});
+  }
+  return touched;
+}
+
+}  // namespace
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {
+  if (dest.IsEmpty() || src.IsEmpty()) return;
+  const TCopyMode mode = copy_mode_;
+  ForEachClipped(dest, [&](const TRect& c) {
+    Touched(Blit(surface_, c, dest, source.surface_, src, [mode](TColor& d, TColor s) {
+      d = Combine(mode, d, s);
+      return true;
+    }));
+  });
+}
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& src,
+                        TColor transparent) {
+  if (dest.IsEmpty() || src.IsEmpty()) return;
+  const bool clear = brush_.Style() == bsClear;
+  const TColor key = transparent & kColorMask;
+  const TColor fill = brush_.Color();
+  ForEachClipped(dest, [&](const TRect& c) {
+    Touched(Blit(surface_, c, dest, bitmap.Surface(), src, [&](TColor& d, TColor s) {
+      if (s != key) {
+        d = s;
+      } else if (clear) {
+        return false;
+      } else {
+        d = fill;
+      }
+      return true;
+    }));
+  });
+}
+
+void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w,
+                          int h, int stride) {
+  if (w <= 0 || h <= 0 || colour == nullptr) return;
+  ForEachClipped(Bounds(x, y, w, h), [&](const TRect& c) {
+    TRect touched;
+    for (int py = c.Top; py < c.Bottom; ++py) {
+      const std::size_t row = static_cast<std::size_t>(py - y) * static_cast<std::size_t>(stride);
+      TColor* drow = surface_.Row(py);
+      int first = -1, last = -1;
+      for (int px = c.Left; px < c.Right; ++px) {
+        const std::size_t i = row + static_cast<std::size_t>(px - x);
+        if (opaque != nullptr && opaque[i] == 0) continue;
+        drow[px] = colour[i] & kColorMask;
+        if (first < 0) first = px;
+        last = px;
+      }
+      if (first >= 0) touched = Union(touched, TRect{first, py, last + 1, py + 1});
+    }
+    Touched(touched);
+  });
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+  if (!surface_.BoundsRect().Contains(x, y)) return clNone;
+  return surface_.At(x, y);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c) {
+  ForEachClipped(TRect{x, y, x + 1, y + 1}, [&](const TRect& r) {
+    surface_.At(r.Left, r.Top) = c & kColorMask;
+    Touched(r);
+  });
+}
+
+}  // namespace zb
