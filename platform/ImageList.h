@@ -54,6 +54,16 @@ class TImageList : public TComponent {
     return opaque_.data() + static_cast<std::size_t>(index) * PictureSize();
   }
 
+  // What the last image-list stream read said of its sheets (Count -1: none
+  // read), so that an unchanged list is written back with the same header.
+  struct TSheetInfo {
+    int Capacity = 0;
+    int Count = -1;
+    std::uint16_t Flags = 0;
+  };
+  const TSheetInfo& SheetInfo() const { return sheet_info_; }
+  void SetSheetInfo(const TSheetInfo& info) { sheet_info_ = info; }
+
   // Published properties are stored only where they differ from their defaults.
   bool AllocByStored() const { return alloc_by_ != 4; }
   bool BkColorStored() const { return bk_color_ != clNone; }
@@ -76,6 +86,7 @@ class TImageList : public TComponent {
   TColor bk_color_ = clNone;
   std::vector<TColor> colour_;
   std::vector<std::uint8_t> opaque_;
+  TSheetInfo sheet_info_;
 };
 
 }  // namespace zb
