@@ -29,7 +29,7 @@ class TJPEGImage : public TGraphic {
   void LoadFromBytes(std::span<const std::uint8_t> file);
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) const override;
-  // "Data": a 4-byte length, then the JPEG file.
+  // "Data": a 4-byte length, then the JPEG file (length 0: an empty picture).
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) const override;
 
