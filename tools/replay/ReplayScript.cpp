@@ -1,0 +1,111 @@
+// Reading replay script lines: splitting into words, checking the command, its
+// argument count and each number's range.
+#include "tools/replay/ReplayScript.h"
+
+#include <limits>
+#include <vector>
+
+namespace zb {
+
+namespace {
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::int64_t Number(std::string_view text, std::int64_t lo, std::int64_t hi, const char* what) {
+  const std::optional<std::int64_t> n = ParseNumber(text, lo, hi);
+  if (!n)
+    throw EScriptError(std::string(what) + " must be a whole number from " + std::to_string(lo) +
+                       " to " + std::to_string(hi) + ", not '" + std::string(text) + "'");
+  return *n;
+}
+
+void ExpectArguments(const std::vector<std::string_view>& words, std::size_t count) {
+  if (words.size() != count + 1)
+    throw EScriptError("'" + std::string(words[0]) + "' takes " + std::to_string(count) +
+                       (count == 1 ? " argument" : " arguments") + ", not " +
+                       std::to_string(words.size() - 1));
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseNumber(std::string_view text, std::int64_t lo, std::int64_t hi) {
+  bool negative = false;
+  if (!text.empty() && text[0] == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  // Enough digits for any bound in use, few enough that the value cannot overflow.
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (negative) value = -value;
+  if (value < lo || value > hi) return std::nullopt;
+  return value;
+}
+
+std::optional<TReplayCommand> ParseReplayLine(std::string_view line) {
+  const std::size_t hash = line.find('#');
+  if (hash != std::string_view::npos) line = line.substr(0, hash);
+  const std::vector<std::string_view> words = SplitWords(line);
+  if (words.empty()) return std::nullopt;
+
+  constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+  TReplayCommand cmd;
+  const std::string_view verb = words[0];
+  if (verb == "keys") {
+    ExpectArguments(words, 1);
+    cmd.Verb = TReplayVerb::Keys;
+    const std::string_view k = words[1];
+    if (k == "-") {
+    } else if (k == "L") {
+      cmd.Left = true;
+    } else if (k == "R") {
+      cmd.Right = true;
+    } else if (k == "LR") {
+      cmd.Left = cmd.Right = true;
+    } else {
+      throw EScriptError("keys must be -, L, R or LR, not '" + std::string(k) + "'");
+    }
+  } else if (verb == "idle") {
+    ExpectArguments(words, 1);
+    cmd.Verb = TReplayVerb::Idle;
+    cmd.A = Number(words[1], 0, MaxIdleStep, "idle time");
+  } else if (verb == "run") {
+    ExpectArguments(words, 1);
+    cmd.Verb = TReplayVerb::Run;
+    cmd.A = Number(words[1], 0, MaxRunFrames, "frame count");
+  } else if (verb == "menu") {
+    ExpectArguments(words, 1);
+    if (words[1] != "start")
+      throw EScriptError("the only menu command is 'start', not '" + std::string(words[1]) + "'");
+    cmd.Verb = TReplayVerb::Menu;
+  } else if (verb == "click" || verb == "move") {
+    ExpectArguments(words, 2);
+    cmd.Verb = verb == "click" ? TReplayVerb::Click : TReplayVerb::Move;
+    cmd.A = Number(words[1], kIntMin, kIntMax, "x");
+    cmd.B = Number(words[2], kIntMin, kIntMax, "y");
+  } else if (verb == "paint") {
+    ExpectArguments(words, 0);
+    cmd.Verb = TReplayVerb::Paint;
+  } else {
+    throw EScriptError("unknown command '" + std::string(verb) + "'");
+  }
+  return cmd;
+}
+
+}  // namespace zb
