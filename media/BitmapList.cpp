@@ -2,6 +2,8 @@
 // under the canvas copy mode or transparently around the key colour.
 #include "media/BitmapList.h"
 
+#include <climits>
+
 #include "platform/Properties.h"
 
 namespace zb {
@@ -13,7 +15,9 @@ TBitmapList::TBitmapList(TComponent* owner) : TComponent(owner), bitmap_(new TBi
   width_ = 0;
 }
 
-TBitmapList::~TBitmapList() { delete bitmap_; }
+TBitmapList::~TBitmapList() {
+  delete bitmap_;
+}
 
 void TBitmapList::BitmapChanged(TObject* sender) {
   (void)sender;
@@ -37,15 +41,18 @@ void TBitmapList::SetWidth(int value) {
 void TBitmapList::Draw(TCanvas& canvas, int x, int y, int index) const {
   if (bitmap_->Empty()) throw EInvalidOperation("TBitmapList: Empty");
   if (index >= num_images_) throw EInvalidOperation("TBitmapList: Invalid Index");
+  // The transparent path leaves the brush clear, whatever it then draws.
+  if (transparent_) canvas.Brush().SetStyle(bsClear);
   if (index < 0) return;  // left of the strip: nothing to draw
-  const TRect src{index * width_, 0, (index + 1) * width_, bitmap_->Height()};
-  const TRect dest{x, y, x + width_, y + bitmap_->Height()};
-  if (!transparent_) {
-    canvas.CopyRect(dest, bitmap_->Canvas(), src);
-  } else {
-    canvas.Brush().SetStyle(bsClear);
+  const int height = bitmap_->Height();
+  // A frame whose far edge lies past the int range is off every canvas.
+  if (x > INT_MAX - width_ || y > INT_MAX - height) return;
+  const TRect src{index * width_, 0, (index + 1) * width_, height};
+  const TRect dest{x, y, x + width_, y + height};
+  if (transparent_)
     canvas.BrushCopy(dest, *bitmap_, src, bitmap_->TransparentColor());
-  }
+  else
+    canvas.CopyRect(dest, bitmap_->Canvas(), src);
 }
 
 const TPropList& TBitmapList::Properties() const {

@@ -5,10 +5,18 @@
 
 namespace zb {
 
-TWaveData::~TWaveData() { Release(); }
+TWaveData::~TWaveData() {
+  Release();
+}
 
 void TWaveData::Release() {
   if (output_ != nullptr && image_.Memory() != nullptr) output_->ReleaseSound(image_.Memory());
+}
+
+void TWaveData::SetOutput(IWaveOutput* output) {
+  if (output == output_) return;
+  Release();
+  output_ = output;
 }
 
 void TWaveData::Assign(const TPersistent* source) {
@@ -41,7 +49,9 @@ void TWaveData::WriteData(TStream& stream) const {
 
 TWavePlayer::TWavePlayer(TComponent* owner) : TComponent(owner), wave_(new TWaveData) {}
 
-TWavePlayer::~TWavePlayer() { delete wave_; }
+TWavePlayer::~TWavePlayer() {
+  delete wave_;
+}
 
 void TWavePlayer::Play() const {
   if (output_ == nullptr) return;
@@ -49,12 +59,12 @@ void TWavePlayer::Play() const {
 }
 
 const TPropList& TWavePlayer::Properties() const {
-  static const TPropList kProps = Inherit(
-      TComponent::Properties(),
-      {
-          ObjectProperty<TWavePlayer, TWaveData>(
-              "Wave", static_cast<TWaveData* (TWavePlayer::*)()>(&TWavePlayer::Wave)),
-      });
+  static const TPropList kProps =
+      Inherit(TComponent::Properties(),
+              {
+                  ObjectProperty<TWavePlayer, TWaveData>(
+                      "Wave", static_cast<TWaveData* (TWavePlayer::*)()>(&TWavePlayer::Wave)),
+              });
   return kProps;
 }
 

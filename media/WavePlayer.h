@@ -37,8 +37,8 @@ class TWaveData : public TPersistent {
   TNotifyEvent OnChange;
 
   // The output that may be playing this image; told before the image is
-  // released or replaced.
-  void SetOutput(IWaveOutput* output) { output_ = output; }
+  // released or replaced. A previous output is told first that it is released.
+  void SetOutput(IWaveOutput* output);
 
  private:
   void Changed() { OnChange(this); }
