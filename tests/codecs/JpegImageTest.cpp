@@ -1,6 +1,6 @@
 // JPEG pictures against files made by cjpeg at test time (baseline, progressive,
-// grey), and the refusals: corrupt, truncated and oversized files raise an
-// error and leave the previous picture in place.
+// grey), decoded as djpeg decodes them, and the refusals: corrupt, truncated and oversized files
+// raise an error and leave the previous picture in place.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -83,6 +83,22 @@ TEST_P(JpegFromCjpeg, DecodesSizeColoursAndKeepsTheFile) {
       EXPECT_NEAR(GetGValue(got), GetGValue(want), 8) << q;
       EXPECT_NEAR(GetBValue(got), GetBValue(want), 8) << q;
     }
+  }
+  // Every pixel as djpeg gives it (the same decoder settings: accurate DCT,
+  // smooth upsampling), which checks our row order and channel order whole.
+  if (test::HaveTool("djpeg")) {
+    test::ScratchDir dir;
+    test::WriteFileBytes(dir / "in.jpg", file);
+    const std::string ppm = test::Output("djpeg -rgb -pnm " + dir.Quoted("in.jpg"));
+    const std::string head = "P6\n32 32\n255\n";
+    ASSERT_EQ(ppm.size(), head.size() + 32 * 32 * 3);
+    ASSERT_EQ(ppm.substr(0, head.size()), head);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(ppm.data() + head.size());
+    int differing = 0;
+    for (int y = 0; y < 32; ++y, p += 32 * 3)
+      for (int x = 0; x < 32; ++x)
+        differing += jpeg.Surface().At(x, y) != RGB(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+    EXPECT_EQ(differing, 0);
   }
   // Stored again exactly as read: a 4-byte length, then the file.
   TMemoryStream data;
