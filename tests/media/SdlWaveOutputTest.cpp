@@ -192,7 +192,7 @@ TEST_F(DiskOutput, ConvertsEveryFormatToTheDevice) {
 
 TEST(DummyOutput, PlaysInRealTimeAndShutsDownWhilePlaying) {
   UseDriver("dummy");
-  const Bytes tenth = test::Wave16(test::Pattern(2205, 500, 100), 1, 22050);
+  const Bytes half_second = test::Wave16(test::Pattern(11025, 500, 100), 1, 22050);
   const Bytes long_one = test::Wave16(kLong, 1, 22050);
   TSdlWaveOutput::TOptions options;
   options.SampleRate = 44100;  // the other rate the device may run at: sounds are resampled
@@ -201,10 +201,10 @@ TEST(DummyOutput, PlaysInRealTimeAndShutsDownWhilePlaying) {
     SCOPED_TRACE(o.SampleRate);
     auto out = std::make_unique<TSdlWaveOutput>(o);
     ASSERT_TRUE(out->IsOpen());
-    out->PrepareSound(tenth.data(), tenth.size());
+    out->PrepareSound(half_second.data(), half_second.size());
     EXPECT_EQ(out->CachedSounds(), 1u);
-    out->PlaySound(tenth.data(), tenth.size());
-    out->PlaySound(tenth.data(), tenth.size());
+    out->PlaySound(half_second.data(), half_second.size());
+    out->PlaySound(half_second.data(), half_second.size());
     EXPECT_EQ(out->CachedSounds(), 1u) << "parsed and converted once";
     EXPECT_TRUE(out->Playing());
     EXPECT_TRUE(WaitUntilQuiet(*out));
@@ -214,16 +214,29 @@ TEST(DummyOutput, PlaysInRealTimeAndShutsDownWhilePlaying) {
 }
 
 TEST(NoDevice, EverythingIsSilentAndNothingFails) {
-  UseDriver("no-such-driver");
-  TSdlWaveOutput out;
-  EXPECT_FALSE(out.IsOpen());
+  const struct {
+    const char* name;
+    const char* driver;
+  } cases[] = {
+      {"audio does not start", "no-such-driver"},
+      // ALSA starts but opens the device named here: it has none to open.
+      {"no device to open", "alsa"},
+  };
+  setenv("AUDIODEV", "zb-no-such-device", 1);
   const Bytes sound = test::Wave16(kShort, 2, 22050);
-  out.PrepareSound(sound.data(), sound.size());
-  out.PlaySound(sound.data(), sound.size());
-  EXPECT_FALSE(out.Playing());
-  out.PlaySound(nullptr, 0);
-  out.ReleaseSound(sound.data());
-  EXPECT_EQ(out.CachedSounds(), 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseDriver(c.driver);
+    TSdlWaveOutput out;
+    EXPECT_FALSE(out.IsOpen());
+    out.PrepareSound(sound.data(), sound.size());
+    out.PlaySound(sound.data(), sound.size());
+    EXPECT_FALSE(out.Playing());
+    out.PlaySound(nullptr, 0);
+    out.ReleaseSound(sound.data());
+    EXPECT_EQ(out.CachedSounds(), 0u);
+  }
+  unsetenv("AUDIODEV");
 }
 
 }  // namespace
