@@ -14,6 +14,7 @@ TBitmap::TBitmap(int width, int height, TColor fill) : TBitmap() {
 }
 
 void TBitmap::SetSize(int width, int height) {
+  if (width == Width() && height == Height()) return;  // not a resize: no change
   surface_.Resize(width, height, clWhite);
   Changed();
 }
@@ -75,7 +76,9 @@ void TBitmap::LoadFromBytes(std::span<const std::uint8_t> bytes) {
   Changed();
 }
 
-void TBitmap::LoadFromStream(TStream& stream) { LoadFromBytes(ReadRest(stream)); }
+void TBitmap::LoadFromStream(TStream& stream) {
+  LoadFromBytes(ReadRest(stream));
+}
 
 namespace {
 int BitsOf(TPixelFormat f) {

@@ -25,7 +25,8 @@ class TBitmap : public TGraphic {
   TCanvas& Canvas() { return canvas_; }
   const TCanvas& Canvas() const { return canvas_; }
 
-  // New size; the pixels become white. Reports a change.
+  // New size; the pixels become white. Reports a change; the same size again
+  // changes nothing.
   void SetSize(int width, int height);
   void SetWidth(int w) { SetSize(w, Height()); }
   void SetHeight(int h) { SetSize(Width(), h); }

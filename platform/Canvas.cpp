@@ -103,23 +103,25 @@ template <class F>
 void TCanvas::ForEachClipped(const TRect& area, F f) {
   const TRect on_surface = Intersect(area, surface_.BoundsRect());
   if (on_surface.IsEmpty()) return;
+  written_ = TRect{};
   if (!clip_) {
     f(on_surface);
-    return;
+  } else {
+    // Every drawing operation sets each pixel from the source and the pixel's
+    // own old value alone, so a pixel inside two overlapping clip rectangles
+    // comes out the same when drawn twice.
+    for (const TRect& c : *clip_) {
+      const TRect part = Intersect(on_surface, c);
+      if (!part.IsEmpty()) f(part);
+    }
   }
-  // Every drawing operation sets each pixel from the source and the pixel's own
-  // old value alone, so a pixel inside two overlapping clip rectangles comes out
-  // the same when drawn twice.
-  for (const TRect& c : *clip_) {
-    const TRect part = Intersect(on_surface, c);
-    if (!part.IsEmpty()) f(part);
-  }
+  if (!written_.IsEmpty() && OnChange) OnChange(written_);
 }
 
 void TCanvas::Touched(const TRect& r) {
   if (r.IsEmpty()) return;
   changed_.Add(r);
-  if (OnChange) OnChange(r);
+  written_ = Union(written_, r);
 }
 
 void TCanvas::FillRect(const TRect& r) {
@@ -149,9 +151,10 @@ inline TColor Combine(TCopyMode mode, TColor dst, TColor src) {
 }
 
 // Maps destination offset `d` (0 .. dn-1) to a source offset for a stretch of
-// sn source pixels onto dn destination pixels.
-inline int Scale(int d, int dn, int sn) {
-  return static_cast<int>(static_cast<long long>(d) * sn / dn);
+// sn source pixels onto dn destination pixels. 64-bit throughout: rectangles
+// far off the surface must not overflow.
+inline long long Scale(long long d, long long dn, long long sn) {
+  return dn == sn ? d : d * sn / dn;
 }
 
 // Walks the pixels of `c` (part of `dest`) with their source pixels in `s`
@@ -160,18 +163,19 @@ inline int Scale(int d, int dn, int sn) {
 template <class Put>
 TRect Blit(TPixelSurface& d, const TRect& c, const TRect& dest, const TPixelSurface& s,
            const TRect& src, Put put) {
-  const bool same_size = dest.Width() == src.Width() && dest.Height() == src.Height();
+  const long long dw = static_cast<long long>(dest.Right) - dest.Left;
+  const long long dh = static_cast<long long>(dest.Bottom) - dest.Top;
+  const long long sw = static_cast<long long>(src.Right) - src.Left;
+  const long long sh = static_cast<long long>(src.Bottom) - src.Top;
   TRect touched;
   for (int y = c.Top; y < c.Bottom; ++y) {
-    const int dy = y - dest.Top;
-    const int sy = src.Top + (same_size ? dy : Scale(dy, dest.Height(), src.Height()));
+    const long long sy = src.Top + Scale(static_cast<long long>(y) - dest.Top, dh, sh);
     if (sy < 0 || sy >= s.Height()) continue;
-    const TColor* srow = s.Row(sy);
+    const TColor* srow = s.Row(static_cast<int>(sy));
     TColor* drow = d.Row(y);
     int first = -1, last = -1;
     for (int x = c.Left; x < c.Right; ++x) {
-      const int dx = x - dest.Left;
-      const int sx = src.Left + (same_size ? dx : Scale(dx, dest.Width(), src.Width()));
+      const long long sx = src.Left + Scale(static_cast<long long>(x) - dest.Left, dw, sw);
       if (sx < 0 || sx >= s.Width()) continue;
       if (!put(drow[x], srow[sx])) continue;
       if (first < 0) first = x;
@@ -187,8 +191,13 @@ TRect Blit(TPixelSurface& d, const TRect& c, const TRect& dest, const TPixelSurf
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {
   if (dest.IsEmpty() || src.IsEmpty()) return;
   const TCopyMode mode = copy_mode_;
+  // Copying within one surface reads a snapshot, so overlapping rectangles do
+  // not read pixels this copy has already written.
+  std::optional<TPixelSurface> snapshot;
+  if (&source.surface_ == &surface_) snapshot = surface_;
+  const TPixelSurface& from = snapshot ? *snapshot : source.surface_;
   ForEachClipped(dest, [&](const TRect& c) {
-    Touched(Blit(surface_, c, dest, source.surface_, src, [mode](TColor& d, TColor s) {
+    Touched(Blit(surface_, c, dest, from, src, [mode](TColor& d, TColor s) {
       d = Combine(mode, d, s);
       return true;
     }));
@@ -201,8 +210,11 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& s
   const bool clear = brush_.Style() == bsClear;
   const TColor key = transparent & kColorMask;
   const TColor fill = brush_.Color();
+  std::optional<TPixelSurface> snapshot;
+  if (&bitmap.Surface() == &surface_) snapshot = surface_;
+  const TPixelSurface& from = snapshot ? *snapshot : bitmap.Surface();
   ForEachClipped(dest, [&](const TRect& c) {
-    Touched(Blit(surface_, c, dest, bitmap.Surface(), src, [&](TColor& d, TColor s) {
+    Touched(Blit(surface_, c, dest, from, src, [&](TColor& d, TColor s) {
       if (s != key) {
         d = s;
       } else if (clear) {
@@ -218,7 +230,11 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& s
 void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w,
                           int h, int stride) {
   if (w <= 0 || h <= 0 || colour == nullptr) return;
-  ForEachClipped(Bounds(x, y, w, h), [&](const TRect& c) {
+  // The far edges, kept within int for a picture placed near the int limit.
+  constexpr long long kMaxEdge = std::numeric_limits<int>::max();
+  const TRect area{x, y, static_cast<int>(std::min(kMaxEdge, static_cast<long long>(x) + w)),
+                   static_cast<int>(std::min(kMaxEdge, static_cast<long long>(y) + h))};
+  ForEachClipped(area, [&](const TRect& c) {
     TRect touched;
     for (int py = c.Top; py < c.Bottom; ++py) {
       const std::size_t row = static_cast<std::size_t>(py - y) * static_cast<std::size_t>(stride);

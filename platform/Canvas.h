@@ -28,9 +28,7 @@ class TPixelSurface {
   void Resize(int width, int height, TColor fill = clWhite);
 
   TColor* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const TColor* Row(int y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * width_;
-  }
+  const TColor* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   TColor* Data() { return pixels_.data(); }
   const TColor* Data() const { return pixels_.data(); }
 
@@ -106,7 +104,8 @@ class TCanvas {
 
   // Copies `src` of `source` to `dest` of this canvas, combined under CopyMode().
   // Rectangles of different sizes are stretched nearest-pixel. Source pixels
-  // outside the source surface are not copied.
+  // outside the source surface are not copied. The source may be this canvas,
+  // with the rectangles overlapping: it is read as it was before the call.
   void CopyRect(const TRect& dest, const TCanvas& source, const TRect& src);
 
   // Copies `src` of `bitmap` to `dest`: pixels of `transparent` colour are left
@@ -127,12 +126,15 @@ class TCanvas {
   // The area changed since the last Take.
   TChangedArea& Changed() { return changed_; }
 
-  // Called after every write that changed something, with the area written.
+  // Called once after each drawing call that changed something, with the
+  // bounding rectangle of what it wrote.
   std::function<void(const TRect&)> OnChange;
 
  private:
+  // Records a written area; the call's OnChange follows when it is done.
   void Touched(const TRect& r);
-  // Calls f(rect) for each part of `area` that writes may reach.
+  // Calls f(rect) for each part of `area` that writes may reach, then reports
+  // the change of the whole call.
   template <class F>
   void ForEachClipped(const TRect& area, F f);
 
@@ -141,6 +143,7 @@ class TCanvas {
   TCopyMode copy_mode_ = cmSrcCopy;
   std::optional<std::vector<TRect>> clip_;
   TChangedArea changed_;
+  TRect written_;  // by the drawing call under way
 };
 
 }  // namespace zb

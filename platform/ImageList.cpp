@@ -71,8 +71,8 @@ const TPropList& TImageList::Properties() const {
               {
                   IntegerProperty<TImageList>("AllocBy", &TImageList::AllocBy,
                                               &TImageList::SetAllocBy, &TImageList::AllocByStored),
-                  ColorProperty<TImageList>("BkColor", &TImageList::BkColor, &TImageList::SetBkColor,
-                                            &TImageList::BkColorStored),
+                  ColorProperty<TImageList>("BkColor", &TImageList::BkColor,
+                                            &TImageList::SetBkColor, &TImageList::BkColorStored),
                   IntegerProperty<TImageList>("Height", &TImageList::Height, &TImageList::SetHeight,
                                               &TImageList::HeightStored),
                   BooleanProperty<TImageList>("Masked", &TImageList::Masked, &TImageList::SetMasked,

@@ -1,0 +1,252 @@
+// The canvas: every drawing call clipped to the surface and the clip region
+// (right and bottom edges excluded), the copy modes on 24-bit pixels, brush
+// copies, stretching, copies within one surface, and the record of changes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+
+namespace zb {
+namespace {
+
+constexpr int kW = 10;
+constexpr int kH = 8;
+constexpr TColor kBack = RGB(0, 128, 0);
+constexpr TColor kInk = RGB(250, 10, 200);
+
+// One way of painting every pixel of `r` with kInk.
+using Paint = std::function<void(TCanvas&, const TRect&)>;
+
+struct Painter {
+  const char* name;
+  Paint paint;
+};
+
+// A bitmap of kInk large enough to cover any rectangle of the tests, and a
+// picture buffer the same.
+TBitmap& InkBitmap() {
+  static TBitmap b(64, 64, kInk);
+  return b;
+}
+const std::vector<TColor> kInkPicture(64 * 64, kInk);
+
+const Painter kPainters[] = {
+    {"FillRect",
+     [](TCanvas& c, const TRect& r) {
+       c.Brush().SetColor(kInk);
+       c.FillRect(r);
+     }},
+    {"CopyRect",
+     [](TCanvas& c, const TRect& r) {
+       c.CopyRect(r, InkBitmap().Canvas(), TRect{0, 0, r.Width(), r.Height()});
+     }},
+    {"BrushCopy",
+     [](TCanvas& c, const TRect& r) {
+       c.BrushCopy(r, InkBitmap(), TRect{0, 0, r.Width(), r.Height()}, clBlack);
+     }},
+    {"DrawPicture",
+     [](TCanvas& c, const TRect& r) {
+       c.DrawPicture(r.Left, r.Top, kInkPicture.data(), nullptr, r.Width(), r.Height(), 64);
+     }},
+    {"SetPixel",
+     [](TCanvas& c, const TRect& r) {
+       for (int y = r.Top; y < r.Bottom; ++y)
+         for (int x = r.Left; x < r.Right; ++x) c.SetPixel(x, y, kInk);
+     }},
+};
+
+struct ClipCase {
+  const char* name;
+  TRect area;
+  std::optional<std::vector<TRect>> clip;
+};
+
+// Areas reaching over each edge, past all of them, off the surface, empty or
+// inverted; with no clip, a clip rectangle, two overlapping ones, and none.
+const ClipCase kClipCases[] = {
+    {"inside", Rect(2, 2, 5, 4), std::nullopt},
+    {"over_left", Rect(-3, 1, 2, 3), std::nullopt},
+    {"over_top", Rect(1, -5, 3, 2), std::nullopt},
+    {"over_right", Rect(8, 1, 14, 3), std::nullopt},
+    {"over_bottom", Rect(1, 6, 3, 20), std::nullopt},
+    {"over_all", Rect(-4, -4, 40, 40), std::nullopt},
+    {"off_surface", Rect(12, 2, 15, 4), std::nullopt},
+    {"inverted", Rect(5, 5, 2, 2), std::nullopt},
+    {"clip_rect", Rect(-4, -4, 40, 40), std::vector<TRect>{Rect(3, 2, 7, 5)}},
+    {"clip_rect_over_edge", Rect(0, 0, 6, 6), std::vector<TRect>{Rect(-2, 4, 20, 20)}},
+    {"clip_region", Rect(1, 1, 9, 7), std::vector<TRect>{Rect(0, 0, 4, 4), Rect(2, 3, 8, 6)}},
+    {"clip_nothing", Rect(0, 0, kW, kH), std::vector<TRect>{}},
+};
+
+bool Reachable(const ClipCase& c, int x, int y) {
+  if (!c.area.Contains(x, y)) return false;
+  if (!c.clip) return true;
+  for (const TRect& r : *c.clip)
+    if (r.Contains(x, y)) return true;
+  return false;
+}
+
+TEST(CanvasClipping, EveryCallWritesExactlyTheReachablePixels) {
+  for (const Painter& p : kPainters) {
+    for (const ClipCase& c : kClipCases) {
+      SCOPED_TRACE(std::string(p.name) + " " + c.name);
+      TPixelSurface s(kW, kH, kBack);
+      TCanvas canvas(s);
+      canvas.SetClipRegion(c.clip.value_or(std::vector<TRect>{}));
+      if (!c.clip) canvas.SetClipRect(std::nullopt);
+      p.paint(canvas, c.area);
+      TRect bounds;
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const bool want = Reachable(c, x, y);
+          EXPECT_EQ(s.At(x, y), want ? kInk : kBack) << x << "," << y;
+          if (want) bounds = Union(bounds, Rect(x, y, x + 1, y + 1));
+        }
+      }
+      // The changed area covers what was written and nothing off the surface.
+      EXPECT_EQ(canvas.Changed().BoundingRect(), bounds);
+    }
+  }
+}
+
+struct ModeCase {
+  TCopyMode mode;
+  TColor want;
+};
+
+TEST(CanvasCopyModes, CombineEveryBitOfThe24) {
+  const TColor dst = RGB(0x0F, 0xF0, 0x55);
+  const TColor src = RGB(0x3C, 0x3C, 0xFF);
+  for (const ModeCase m : {ModeCase{cmSrcCopy, src}, ModeCase{cmSrcAnd, RGB(0x0C, 0x30, 0x55)},
+                           ModeCase{cmSrcPaint, RGB(0x3F, 0xFC, 0xFF)}}) {
+    TPixelSurface s(2, 1, dst);
+    TCanvas canvas(s);
+    TBitmap source(1, 1, src);
+    canvas.SetCopyMode(m.mode);
+    canvas.CopyRect(Rect(0, 0, 1, 1), source.Canvas(), Rect(0, 0, 1, 1));
+    EXPECT_EQ(s.At(0, 0), m.want) << static_cast<int>(m.mode);
+    EXPECT_EQ(s.At(1, 0), dst);
+    EXPECT_EQ(canvas.CopyMode(), m.mode);  // the copy leaves the mode as set
+  }
+}
+
+// The overlay's two passes: a mask (white keeps, black clears) ANDed, then a
+// picture (black keeps, colour paints) ORed, leave the screen where the mask is
+// white and show the picture where it is black.
+TEST(CanvasCopyModes, MaskThenPictureOverlay) {
+  TPixelSurface screen(2, 1, kBack);
+  screen.At(1, 0) = RGB(12, 34, 56);
+  TCanvas canvas(screen);
+  TBitmap mask(2, 1, clWhite), picture(2, 1, clBlack);
+  mask.Canvas().SetPixel(0, 0, clBlack);
+  picture.Canvas().SetPixel(0, 0, RGB(201, 227, 162));
+  canvas.SetCopyMode(cmSrcAnd);
+  canvas.CopyRect(Rect(0, 0, 2, 1), mask.Canvas(), Rect(0, 0, 2, 1));
+  canvas.SetCopyMode(cmSrcPaint);
+  canvas.CopyRect(Rect(0, 0, 2, 1), picture.Canvas(), Rect(0, 0, 2, 1));
+  EXPECT_EQ(screen.At(0, 0), RGB(201, 227, 162));
+  EXPECT_EQ(screen.At(1, 0), RGB(12, 34, 56));
+}
+
+TEST(CanvasBrushCopy, KeyColourLeftWithAClearBrushPaintedWithASolidOne) {
+  TBitmap source(3, 1, clWhite);
+  source.Canvas().SetPixel(1, 0, RGB(9, 9, 9));
+  for (const bool clear : {true, false}) {
+    SCOPED_TRACE(clear);
+    TPixelSurface s(3, 1, kBack);
+    TCanvas canvas(s);
+    canvas.Brush().SetColor(clYellow);
+    if (clear) canvas.Brush().SetStyle(bsClear);
+    canvas.SetCopyMode(cmSrcAnd);  // plays no part
+    canvas.BrushCopy(Rect(0, 0, 3, 1), source, Rect(0, 0, 3, 1), clWhite);
+    const TColor key = clear ? kBack : clYellow;
+    EXPECT_EQ(s.At(0, 0), key);
+    EXPECT_EQ(s.At(1, 0), RGB(9, 9, 9));
+    EXPECT_EQ(s.At(2, 0), key);
+    EXPECT_EQ(canvas.Brush().Style(), clear ? bsClear : bsSolid);
+  }
+}
+
+TEST(CanvasBrush, SettingAColourMakesAClearBrushSolid) {
+  TPixelSurface s(1, 1, kBack);
+  TCanvas canvas(s);
+  canvas.Brush().SetStyle(bsClear);
+  canvas.FillRect(Rect(0, 0, 1, 1));
+  EXPECT_EQ(s.At(0, 0), kBack);
+  canvas.Brush().SetColor(clRed);
+  EXPECT_EQ(canvas.Brush().Style(), bsSolid);
+  canvas.FillRect(Rect(0, 0, 1, 1));
+  EXPECT_EQ(s.At(0, 0), clRed);
+}
+
+TEST(CanvasCopy, StretchesNearestPixelAndSkipsSourceOffItsSurface) {
+  TBitmap source(2, 1, clRed);
+  source.Canvas().SetPixel(1, 0, clBlue);
+  TPixelSurface s(5, 2, kBack);
+  TCanvas canvas(s);
+  canvas.CopyRect(Rect(0, 0, 4, 2), source.Canvas(), Rect(0, 0, 2, 1));
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_EQ(s.At(0, y), clRed);
+    EXPECT_EQ(s.At(1, y), clRed);
+    EXPECT_EQ(s.At(2, y), clBlue);
+    EXPECT_EQ(s.At(3, y), clBlue);
+    EXPECT_EQ(s.At(4, y), kBack);
+  }
+  // A source rectangle hanging off the source's left: those pixels stay.
+  canvas.CopyRect(Rect(0, 0, 3, 1), source.Canvas(), Rect(-1, 0, 2, 1));
+  EXPECT_EQ(s.At(0, 0), clRed);  // unchanged from before
+  EXPECT_EQ(s.At(1, 0), clRed);
+  EXPECT_EQ(s.At(2, 0), clBlue);
+}
+
+TEST(CanvasCopy, WithinOneSurfaceReadsThePixelsAsTheyWere) {
+  TBitmap b(4, 1);
+  for (int x = 0; x < 4; ++x) b.Canvas().SetPixel(x, 0, RGB(x, 0, 0));
+  b.Canvas().CopyRect(Rect(1, 0, 4, 1), b.Canvas(), Rect(0, 0, 3, 1));
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(b.Surface().At(x, 0), RGB(x == 0 ? 0 : x - 1, 0, 0)) << x;
+}
+
+TEST(CanvasChangedArea, RecordsMergesAndHandsOver) {
+  TPixelSurface s(100, 100, kBack);
+  TCanvas canvas(s);
+  canvas.Brush().SetColor(kInk);
+  canvas.FillRect(Rect(0, 0, 10, 10));
+  canvas.FillRect(Rect(10, 0, 20, 10));   // shares an edge: merged
+  canvas.FillRect(Rect(50, 50, 60, 60));  // apart: kept apart
+  EXPECT_EQ(canvas.Changed().Rects(),
+            (std::vector<TRect>{Rect(0, 0, 20, 10), Rect(50, 50, 60, 60)}));
+  EXPECT_EQ(canvas.Changed().Take().size(), 2u);
+  EXPECT_TRUE(canvas.Changed().Empty());
+
+  // Many scattered changes: a few rectangles that still cover every one.
+  std::vector<TRect> drawn;
+  for (int i = 0; i < 20; ++i) {
+    drawn.push_back(Bounds((i * 37) % 90, (i * 53) % 90, 3, 3));
+    canvas.FillRect(drawn.back());
+  }
+  const std::vector<TRect> rects = canvas.Changed().Rects();
+  EXPECT_LE(rects.size(), TChangedArea::kMaxRects);
+  for (const TRect& d : drawn) {
+    bool covered = false;
+    for (const TRect& r : rects) covered = covered || Intersect(r, d) == d;
+    EXPECT_TRUE(covered) << d.Left << "," << d.Top;
+  }
+}
+
+TEST(CanvasChangedArea, OneNotificationPerCallWithTheAreaWritten) {
+  TPixelSurface s(10, 10, kBack);
+  TCanvas canvas(s);
+  std::vector<TRect> told;
+  canvas.OnChange = [&](const TRect& r) { told.push_back(r); };
+  canvas.SetClipRegion({Rect(0, 0, 3, 3), Rect(5, 5, 8, 8)});
+  canvas.Brush().SetColor(kInk);
+  canvas.FillRect(Rect(0, 0, 10, 10));
+  canvas.FillRect(Rect(3, 0, 5, 10));  // between the two parts: writes nothing
+  EXPECT_EQ(told, (std::vector<TRect>{Rect(0, 0, 8, 8)}));
+}
+
+}  // namespace
+}  // namespace zb
