@@ -1,0 +1,52 @@
+// Event dispatch, idle calls paced by the frame clock, presentation after each.
+#include "platform/fltk/EventLoop.h"
+
+#include <FL/Fl.H>
+
+#include <cinttypes>
+
+namespace zb {
+
+namespace {
+// Fl::wait treats anything this long as "until an event arrives".
+constexpr double kForever = 1e20;
+}  // namespace
+
+TEventLoop::TEventLoop(TApplication& application, TMainWindow& window, TMonotonicClock& clock,
+                       std::uint32_t frame_period_ms)
+    : application_(application), window_(window), clock_(clock), pacer_(frame_period_ms) {}
+
+TEventLoop::~TEventLoop() {
+  if (frame_log_ != nullptr) std::fclose(frame_log_);
+}
+
+bool TEventLoop::LogFramesTo(const std::string& path) {
+  if (frame_log_ != nullptr) std::fclose(frame_log_);
+  frame_log_ = std::fopen(path.c_str(), "w");
+  return frame_log_ != nullptr;
+}
+
+void TEventLoop::Run() {
+  window_.show();
+  while (!window_.CloseRequested()) {
+    Fl::wait(wait_us_ ? static_cast<double>(*wait_us_) / 1e6 : kForever);
+    window_.Client().Present();
+    if (window_.CloseRequested() || !window_.shown()) break;
+    IdleOnce();
+  }
+  window_.hide();
+}
+
+void TEventLoop::IdleOnce() {
+  const std::uint64_t reads = clock_.Reads();
+  const std::int64_t start_us = TMonotonicClock::NowMicroseconds();
+  const bool done = application_.DoIdle();
+  const bool drew = window_.Client().HasChanges();
+  window_.Client().Present();  // a frame goes to the screen at once, not after the wait
+  if (drew && frame_log_ != nullptr) std::fprintf(frame_log_, "%" PRId64 "\n", start_us);
+  std::optional<std::int64_t> tick;
+  if (clock_.Reads() != reads) tick = clock_.LastTickMilliseconds();
+  wait_us_ = pacer_.AfterIdle(done, drew, tick, TMonotonicClock::NowMicroseconds());
+}
+
+}  // namespace zb

@@ -1,0 +1,47 @@
+// The program's event loop: dispatches window events, calls the application's
+// idle handler whenever no event waits (again while it reports not done), and
+// puts every change on screen after each event and idle call. Between idle
+// calls that cannot run a frame yet it sleeps in the window system's wait
+// instead of spinning.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/Forms.h"
+#include "platform/fltk/FramePacer.h"
+#include "platform/fltk/MainWindow.h"
+#include "platform/fltk/MonotonicClock.h"
+
+namespace zb {
+
+class TEventLoop {
+ public:
+  // `frame_period_ms`: how often the game steps a frame, a pacing hint.
+  TEventLoop(TApplication& application, TMainWindow& window, TMonotonicClock& clock,
+             std::uint32_t frame_period_ms);
+  ~TEventLoop();
+  TEventLoop(const TEventLoop&) = delete;
+  TEventLoop& operator=(const TEventLoop&) = delete;
+
+  // Diagnostic: writes the monotonic time in microseconds of every idle call
+  // that drew (a frame) to `path`, one per line. Returns false when the file
+  // cannot be opened; the loop then runs without the log.
+  bool LogFramesTo(const std::string& path);
+
+  // Shows the window and runs until it is closed.
+  void Run();
+
+ private:
+  void IdleOnce();
+
+  TApplication& application_;
+  TMainWindow& window_;
+  TMonotonicClock& clock_;
+  TFramePacer pacer_;
+  std::optional<std::int64_t> wait_us_ = 0;  // nothing: until an event arrives
+  std::FILE* frame_log_ = nullptr;
+};
+
+}  // namespace zb

@@ -1,0 +1,188 @@
+// Xvfb, window lookup, screen capture and input for the end-to-end tests.
+#include "tests/e2e/XSession.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace zb::e2e {
+
+namespace {
+
+// Reads Xvfb's display number from the pipe it writes it to once it is ready.
+std::string ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buffer[32];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    number.append(buffer, static_cast<std::size_t>(n));
+    if (number.find('\n') != std::string::npos) return number.substr(0, number.find('\n'));
+  }
+  return {};
+}
+
+}  // namespace
+
+TXServer::TXServer() {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  // Xvfb writes the number it chose to this descriptor, which the child inherits.
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  process_ = std::make_unique<TProcess>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               "1024x768x24", "-nolisten", "tcp", "-noreset"},
+      std::vector<std::string>{});
+  close(fds[1]);
+  const std::string number = ReadDisplayNumber(fds[0], std::chrono::seconds(20));
+  close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start: " + process_->Errors());
+  name_ = ":" + number;
+}
+
+TXServer::~TXServer() = default;
+
+struct TXClient::TState {
+  Display* display = nullptr;
+};
+
+TXClient::TXClient(const std::string& display)
+    : x_(std::make_unique<TState>()), display_name_(display) {
+  x_->display = XOpenDisplay(display.c_str());
+  if (x_->display == nullptr) throw std::runtime_error("cannot open display " + display);
+}
+
+TXClient::~TXClient() {
+  XCloseDisplay(x_->display);
+}
+
+TWindowId TXClient::FindWindow(const std::string& window_class) {
+  Display* d = x_->display;
+  std::vector<Window> todo{DefaultRootWindow(d)};
+  while (!todo.empty()) {
+    const Window w = todo.back();
+    todo.pop_back();
+    XClassHint hint{};
+    if (XGetClassHint(d, w, &hint) != 0) {
+      const bool match = (hint.res_class != nullptr && window_class == hint.res_class) ||
+                         (hint.res_name != nullptr && window_class == hint.res_name);
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+      XWindowAttributes a{};
+      if (match && XGetWindowAttributes(d, w, &a) != 0 && a.map_state == IsViewable) return w;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count) != 0) {
+      for (unsigned i = 0; i < count; ++i) todo.push_back(children[i]);
+      XFree(children);
+    }
+  }
+  return 0;
+}
+
+TRect TXClient::Geometry(TWindowId window) {
+  Display* d = x_->display;
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(d, window, &a) == 0) return {};
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  return Bounds(x, y, a.width, a.height);
+}
+
+std::vector<TRect> TXClient::TopLevelWindows() {
+  Display* d = x_->display;
+  std::vector<TRect> out;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return out;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(d, children[i], &a) != 0 && a.map_state == IsViewable)
+      out.push_back(Bounds(a.x, a.y, a.width, a.height));
+  }
+  XFree(children);
+  return out;
+}
+
+std::string TXClient::Title(TWindowId window) {
+  Display* d = x_->display;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  std::string title;
+  if (XGetWindowProperty(d, window, name, 0, 1024, False, utf8, &type, &format, &items, &after,
+                         &data) == Success &&
+      data != nullptr) {
+    title.assign(reinterpret_cast<const char*>(data), items);
+  }
+  if (data != nullptr) XFree(data);
+  return title;
+}
+
+bool TXClient::FixedSize(TWindowId window, int width, int height) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(x_->display, window, &hints, &supplied) == 0) return false;
+  return (hints.flags & PMinSize) && (hints.flags & PMaxSize) && hints.min_width == width &&
+         hints.max_width == width && hints.min_height == height && hints.max_height == height;
+}
+
+void TXClient::RequestClose(TWindowId window) {
+  Display* d = x_->display;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+TPixelSurface TXClient::Capture(const TRect& area) {
+  Display* d = x_->display;
+  TPixelSurface out(area.Width(), area.Height(), clBlack);
+  XImage* image =
+      XGetImage(d, DefaultRootWindow(d), area.Left, area.Top, static_cast<unsigned>(area.Width()),
+                static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
+  if (image == nullptr) return out;
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
+  };
+  for (int y = 0; y < area.Height(); ++y) {
+    for (int x = 0; x < area.Width(); ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      out.At(x, y) = RGB(channel(p, image->red_mask), channel(p, image->green_mask),
+                         channel(p, image->blue_mask));
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+bool TXClient::Xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunToEnd(argv, {"DISPLAY=" + display_name_}) == 0;
+}
+
+}  // namespace zb::e2e

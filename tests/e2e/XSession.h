@@ -1,0 +1,67 @@
+// A private X server for one end-to-end test (Xvfb on a free display number),
+// and a client connection to it that finds windows, reads the screen's pixels
+// and drives the keyboard and mouse through xdotool.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "tests/e2e/Process.h"
+
+namespace zb::e2e {
+
+// Xvfb started on the first free display number (it picks the number itself
+// and reports it), ended with the object.
+class TXServer {
+ public:
+  TXServer();
+  ~TXServer();
+  TXServer(const TXServer&) = delete;
+  TXServer& operator=(const TXServer&) = delete;
+
+  const std::string& Name() const { return name_; }  // ":N"
+
+ private:
+  std::unique_ptr<TProcess> process_;
+  std::string name_;
+};
+
+using TWindowId = unsigned long;
+
+class TXClient {
+ public:
+  explicit TXClient(const std::string& display);
+  ~TXClient();
+  TXClient(const TXClient&) = delete;
+  TXClient& operator=(const TXClient&) = delete;
+
+  // The mapped window, at any depth, whose class hint is `window_class`; 0 when none.
+  TWindowId FindWindow(const std::string& window_class);
+  // Where the window's top-left corner is on the screen, and its size.
+  TRect Geometry(TWindowId window);
+  // The screen rectangles of the mapped top-level windows (menus that pop up among them).
+  std::vector<TRect> TopLevelWindows();
+  // The window's UTF-8 title (_NET_WM_NAME).
+  std::string Title(TWindowId window);
+  // The minimum and maximum size the window asks the window manager for.
+  bool FixedSize(TWindowId window, int width, int height);
+  // Asks the window to close as a window manager's close button does.
+  void RequestClose(TWindowId window);
+
+  // The screen's pixels in `area` (screen coordinates), 0x00BBGGRR like the canvas.
+  TPixelSurface Capture(const TRect& area);
+
+  // Runs xdotool with `args` on this display; true when it succeeded.
+  bool Xdotool(const std::vector<std::string>& args);
+  const std::string& DisplayName() const { return display_name_; }
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> x_;
+  std::string display_name_;
+};
+
+}  // namespace zb::e2e
