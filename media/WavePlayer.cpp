@@ -17,6 +17,12 @@ void TWaveData::SetOutput(IWaveOutput* output) {
   if (output == output_) return;
   Release();
   output_ = output;
+  Prepare();
+}
+
+void TWaveData::Prepare() {
+  if (output_ != nullptr && image_.Memory() != nullptr)
+    output_->PrepareSound(image_.Memory(), static_cast<std::size_t>(image_.Size()));
 }
 
 void TWaveData::Assign(const TPersistent* source) {
@@ -39,6 +45,7 @@ void TWaveData::ReadData(TStream& stream) {
   Release();
   image_.SetSize(0);
   image_.CopyFrom(stream, 0);
+  Prepare();
   Changed();
 }
 

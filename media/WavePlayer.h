@@ -37,12 +37,14 @@ class TWaveData : public TPersistent {
   TNotifyEvent OnChange;
 
   // The output that may be playing this image; told before the image is
-  // released or replaced. A previous output is told first that it is released.
+  // released or replaced, and asked to prepare it ahead of its first play. A
+  // previous output is told first that it is released.
   void SetOutput(IWaveOutput* output);
 
  private:
   void Changed() { OnChange(this); }
   void Release();
+  void Prepare();
 
   TMemoryStream image_;
   IWaveOutput* output_ = nullptr;

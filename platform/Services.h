@@ -38,6 +38,12 @@ class IWaveOutput {
   // The image is about to be released or changed: stop it if it is playing and
   // forget anything prepared from it.
   virtual void ReleaseSound(const std::uint8_t* image) = 0;
+  // Parses and converts the image ahead of its first play, so that playing
+  // later does no work but starting it. Never fails.
+  virtual void PrepareSound(const std::uint8_t* image, std::size_t size) {
+    (void)image;
+    (void)size;
+  }
 };
 
 // Wave output that plays nothing.

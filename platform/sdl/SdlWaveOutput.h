@@ -34,7 +34,7 @@ class TSdlWaveOutput final : public IWaveOutput {
   void ReleaseSound(const std::uint8_t* image) override;
   // Parses and converts the image now, so that its first PlaySound has nothing
   // left to do.
-  void PrepareSound(const std::uint8_t* image, std::size_t size);
+  void PrepareSound(const std::uint8_t* image, std::size_t size) override;
 
   bool IsOpen() const { return device_ != 0; }
   // A sound is still being handed to the device.
