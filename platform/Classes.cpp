@@ -22,13 +22,27 @@ const TPropList& TPersistent::Properties() const {
 }
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
-  if (owner_ != nullptr) owner_->components_.push_back(this);
+  if (owner_ != nullptr) {
+    owner_->components_.push_back(this);
+    owner_->Notification(this, opInsert);
+  }
 }
 
 TComponent::~TComponent() {
   // Owned components go first, newest first, each removing itself from the list.
   while (!components_.empty()) delete components_.back();
-  if (owner_ != nullptr) owner_->RemoveComponent(this);
+  if (owner_ != nullptr) {
+    owner_->RemoveComponent(this);
+    // The owner and its other components drop their references to this one
+    // (a form's menu, a component property); they only compare the address.
+    owner_->Notification(this, opRemove);
+  }
+}
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+  // By index: a handler that frees a component must not leave a stale iterator.
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (components_[i] != component) components_[i]->Notification(component, operation);
 }
 
 void TComponent::RemoveComponent(TComponent* c) {

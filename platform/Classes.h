@@ -48,13 +48,16 @@ using enum TMouseButton;
 
 // Modifier keys and mouse buttons held during a mouse event.
 using TShiftState = std::uint32_t;
-constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16,
-                      ssMiddle = 32;
+constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32;
 
 using TNotifyEvent = TEvent<TObject*>;
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 using TIdleEvent = TEvent<TObject*, bool&>;
+
+// What happened to a component that others may refer to.
+enum class TOperation { opInsert, opRemove };
+using enum TOperation;
 
 // A published handler of a root component, found by its name.
 using TMethodEntry = std::variant<TNotifyEvent, TMouseEvent, TMouseMoveEvent, TIdleEvent>;
@@ -178,6 +181,12 @@ class TComponent : public TPersistent {
 
   // Frees an owned component (or the caller's own, unowned one).
   static void Free(TComponent* c) { delete c; }
+
+ protected:
+  // Told when `component`, owned by the same owner as this one (or by this
+  // one), has been added or is being destroyed, so that a reference to it can
+  // be dropped. The base passes the news on to the components this one owns.
+  virtual void Notification(TComponent* component, TOperation operation);
 
  private:
   void RemoveComponent(TComponent* c);

@@ -13,12 +13,12 @@ struct TCharsetName {
   int Value;
 };
 constexpr TCharsetName kCharsets[] = {
-    {"ANSI_CHARSET", 0},       {"DEFAULT_CHARSET", 1},    {"SYMBOL_CHARSET", 2},
-    {"MAC_CHARSET", 77},       {"SHIFTJIS_CHARSET", 128}, {"HANGEUL_CHARSET", 129},
-    {"JOHAB_CHARSET", 130},    {"GB2312_CHARSET", 134},   {"CHINESEBIG5_CHARSET", 136},
-    {"GREEK_CHARSET", 161},    {"TURKISH_CHARSET", 162},  {"VIETNAMESE_CHARSET", 163},
-    {"HEBREW_CHARSET", 177},   {"ARABIC_CHARSET", 178},   {"BALTIC_CHARSET", 186},
-    {"RUSSIAN_CHARSET", 204},  {"THAI_CHARSET", 222},     {"EASTEUROPE_CHARSET", 238},
+    {"ANSI_CHARSET", 0},      {"DEFAULT_CHARSET", 1},    {"SYMBOL_CHARSET", 2},
+    {"MAC_CHARSET", 77},      {"SHIFTJIS_CHARSET", 128}, {"HANGEUL_CHARSET", 129},
+    {"JOHAB_CHARSET", 130},   {"GB2312_CHARSET", 134},   {"CHINESEBIG5_CHARSET", 136},
+    {"GREEK_CHARSET", 161},   {"TURKISH_CHARSET", 162},  {"VIETNAMESE_CHARSET", 163},
+    {"HEBREW_CHARSET", 177},  {"ARABIC_CHARSET", 178},   {"BALTIC_CHARSET", 186},
+    {"RUSSIAN_CHARSET", 204}, {"THAI_CHARSET", 222},     {"EASTEUROPE_CHARSET", 238},
     {"OEM_CHARSET", 255},
 };
 
@@ -40,7 +40,8 @@ TPropInfo CharsetProperty() {
       throw EPropertyError("Invalid property value: unknown character set " + v.Bytes);
     }
     const int c = props::ToInt(v);
-    if (c < 0 || c > 255) throw EPropertyError("Invalid property value: character set out of range");
+    if (c < 0 || c > 255)
+      throw EPropertyError("Invalid property value: character set out of range");
     font.SetCharset(c);
   };
   return p;
@@ -88,6 +89,8 @@ void TForm::SetClientSize(int w, int h) {
   // Fixed limits keep a stored form from asking for an unbounded surface.
   constexpr int kMaxSide = 8192;
   if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) return;
+  client_width_ = w;
+  client_height_ = h;
   const TColor fill = (color_ & 0xFF000000u) ? clWhite : color_;
   surface_.Resize(w, h, fill);
   canvas_.Changed().Add(surface_.BoundsRect());
@@ -103,6 +106,11 @@ void TForm::PaintRegion(std::vector<TRect> region) {
   canvas_.SetClipRegion(std::move(region));
   OnPaint(this);
   canvas_.SetClipRect(std::nullopt);
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == menu_) menu_ = nullptr;
 }
 
 void TForm::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
@@ -122,8 +130,7 @@ void TForm::DefineProperties(TFiler& filer) {
   // A form stores its position as published properties; only the screen
   // metrics it was designed with are extra.
   filer.DefineProperty(
-      "PixelsPerInch",
-      [this](const TStreamValue& v) { pixels_per_inch_ = props::ToInt(v); },
+      "PixelsPerInch", [this](const TStreamValue& v) { pixels_per_inch_ = props::ToInt(v); },
       [this] { return TStreamValue::Integer(pixels_per_inch_); }, true);
   filer.DefineProperty(
       "TextHeight", [this](const TStreamValue& v) { text_height_ = props::ToInt(v); },
@@ -151,8 +158,7 @@ const TPropList& TForm::Properties() const {
           ComponentProperty<TForm, TMainMenu>("Menu", &TForm::Menu, &TForm::SetMenu),
           BooleanProperty<TForm>("OldCreateOrder", &TForm::OldCreateOrder,
                                  &TForm::SetOldCreateOrder),
-          BooleanProperty<TForm>("Scaled", &TForm::Scaled, &TForm::SetScaled,
-                                 &TForm::ScaledStored),
+          BooleanProperty<TForm>("Scaled", &TForm::Scaled, &TForm::SetScaled, &TForm::ScaledStored),
           EventProperty<TForm>("OnCreate", &TForm::OnCreate),
           EventProperty<TForm>("OnMouseDown", &TForm::OnMouseDown),
           EventProperty<TForm>("OnMouseMove", &TForm::OnMouseMove),

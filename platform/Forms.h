@@ -35,7 +35,7 @@ class TFont : public TPersistent {
   const TPropList& Properties() const override;
 
  private:
-  int charset_ = 1;  // DEFAULT_CHARSET
+  int charset_ = 1;             // DEFAULT_CHARSET
   TColor color_ = 0xFF000008u;  // clWindowText
   int height_ = -11;
   std::string name_ = "MS Sans Serif";
@@ -63,10 +63,12 @@ class TForm : public TComponent {
   TFormBorderStyle BorderStyle() const { return border_style_; }
   std::string Caption() const { return caption_; }
   void SetCaption(const std::string& c) { caption_ = c; }
-  int ClientWidth() const { return surface_.Width(); }
-  void SetClientWidth(int w) { SetClientSize(w, surface_.Height()); }
-  int ClientHeight() const { return surface_.Height(); }
-  void SetClientHeight(int h) { SetClientSize(surface_.Width(), h); }
+  // Each side is kept on its own, so that the stored form can set one while the
+  // other is still 0; the surface takes the size once both are set.
+  int ClientWidth() const { return client_width_; }
+  void SetClientWidth(int w) { SetClientSize(w, client_height_); }
+  int ClientHeight() const { return client_height_; }
+  void SetClientHeight(int h) { SetClientSize(client_width_, h); }
   TColor Color() const { return color_; }
   void SetColor(TColor c) { color_ = c; }
   TFont* Font() { return &font_; }
@@ -122,13 +124,20 @@ class TForm : public TComponent {
 
   bool ScaledStored() const { return !scaled_; }
   bool KeyPreviewStored() const { return key_preview_; }
-  bool BorderIconsStored() const { return border_icons_ != (biSystemMenu | biMinimize | biMaximize); }
+  bool BorderIconsStored() const {
+    return border_icons_ != (biSystemMenu | biMinimize | biMaximize);
+  }
   bool BorderStyleStored() const { return border_style_ != TFormBorderStyle::bsSizeable; }
+
+ protected:
+  // Forgets the menu when it is destroyed.
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void SetClientSize(int w, int h);
 
   int left_ = 0, top_ = 0;
+  int client_width_ = 0, client_height_ = 0;
   std::uint32_t border_icons_ = biSystemMenu | biMinimize | biMaximize;
   TFormBorderStyle border_style_ = TFormBorderStyle::bsSizeable;
   std::string caption_;

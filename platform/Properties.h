@@ -70,17 +70,33 @@ struct TColorName {
   TColor Value;
 };
 inline constexpr TColorName kColorNames[] = {
-    {"clBlack", clBlack},   {"clMaroon", clMaroon}, {"clGreen", clGreen},     {"clOlive", clOlive},
-    {"clNavy", clNavy},     {"clPurple", clPurple}, {"clTeal", clTeal},       {"clGray", clGray},
-    {"clSilver", clSilver}, {"clRed", clRed},       {"clLime", clLime},       {"clYellow", clYellow},
-    {"clBlue", clBlue},     {"clFuchsia", clFuchsia}, {"clAqua", clAqua},     {"clWhite", clWhite},
-    {"clNone", clNone},     {"clDefault", clDefault},
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clOlive", clOlive},
+    {"clNavy", clNavy},
+    {"clPurple", clPurple},
+    {"clTeal", clTeal},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clRed", clRed},
+    {"clLime", clLime},
+    {"clYellow", clYellow},
+    {"clBlue", clBlue},
+    {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},
+    {"clWhite", clWhite},
+    {"clNone", clNone},
+    {"clDefault", clDefault},
     // System colours, stored by name; resolved by the host where it draws them.
-    {"clWindowText", 0xFF000008u}, {"clWindow", 0xFF000005u}, {"clBtnFace", 0xFF00000Fu},
+    {"clWindowText", 0xFF000008u},
+    {"clWindow", 0xFF000005u},
+    {"clBtnFace", 0xFF00000Fu},
 };
 
 inline TColor ToColor(const TStreamValue& v) {
-  if (v.IsInteger()) return static_cast<TColor>(v.Int);
+  // A colour is 32 bits: stored as a signed integer (system colours are negative).
+  if (v.IsInteger()) return static_cast<TColor>(ToInt(v));
   if (v.Type == vaIdent) {
     for (const TColorName& c : kColorNames)
       if (SameText(c.Name, v.Bytes)) return c.Value;
@@ -187,8 +203,7 @@ TPropInfo ColorProperty(std::string name, TColor (C::*get)() const, void (C::*se
 // Text, held as UTF-8; written as a short string when ASCII, else a wide string.
 template <class C>
 TPropInfo StringProperty(std::string name, std::string (C::*get)() const,
-                         void (C::*set)(const std::string&),
-                         bool (C::*stored)() const = nullptr) {
+                         void (C::*set)(const std::string&), bool (C::*stored)() const = nullptr) {
   TPropInfo p;
   p.Name = std::move(name);
   p.Get = [get](const TPersistent& o) {
@@ -245,8 +260,10 @@ TPropInfo EventProperty(std::string name, E C::*field) {
     const E& e = static_cast<const C&>(o).*field;
     return e ? TStreamValue::Ident(e.Name()) : TStreamValue::Nil();
   };
+  // Only a named handler can be stored: the name is all the stored form keeps.
   p.Stored = [field](const TPersistent& o) {
-    return static_cast<bool>(static_cast<const C&>(o).*field);
+    const E& e = static_cast<const C&>(o).*field;
+    return e && !e.Name().empty();
   };
   p.Resolve = [field](TPersistent& o, TComponent& root, const std::string& method) {
     E& e = static_cast<C&>(o).*field;

@@ -1,6 +1,9 @@
 // Stream values: construction helpers, text of string values, UTF-8/UTF-16.
 #include "platform/StreamValue.h"
 
+#include <cmath>
+#include <limits>
+
 namespace zb {
 
 std::string TStreamValue::Text() const {
@@ -67,8 +70,10 @@ std::u16string Utf8ToUtf16(const std::string& s) {
     if (need > 0) {
       bool ok = i + need < n;
       for (std::size_t k = 1; ok && k <= need; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) ok = false;
-        else cp = (cp << 6) | (byte(i + k) & 0x3F);
+        if ((byte(i + k) & 0xC0) != 0x80)
+          ok = false;
+        else
+          cp = (cp << 6) | (byte(i + k) & 0x3F);
       }
       if (ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
         len = need + 1;
@@ -121,11 +126,59 @@ std::string Utf16ToUtf8(const std::u16string& s) {
   return out;
 }
 
+namespace {
+constexpr int kExtendedBias = 16383;
+constexpr int kExtendedMaxExponent = 0x7FFF;
+static_assert(std::numeric_limits<long double>::digits >= 64 &&
+                  std::numeric_limits<long double>::max_exponent >= 16384,
+              "80-bit floats need a long double of at least their range and precision");
+}  // namespace
+
+bool ExtendedToLongDouble(const std::array<std::uint8_t, 10>& stored, long double& value) {
+  std::uint64_t mantissa = 0;
+  for (int i = 7; i >= 0; --i) mantissa = (mantissa << 8) | stored[static_cast<std::size_t>(i)];
+  const int top = stored[8] | (stored[9] << 8);
+  const bool negative = (top & 0x8000) != 0;
+  const int exponent = top & 0x7FFF;
+  if (exponent == 0 && mantissa == 0) {
+    value = negative ? -0.0L : 0.0L;
+    return true;
+  }
+  // Normal numbers only: the integer bit set and an exponent short of the top.
+  if (exponent == 0 || exponent == kExtendedMaxExponent || (mantissa >> 63) == 0) return false;
+  const long double magnitude =
+      std::ldexp(static_cast<long double>(mantissa), exponent - kExtendedBias - 63);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool LongDoubleToExtended(long double value, std::array<std::uint8_t, 10>& stored) {
+  if (!std::isfinite(value)) return false;
+  stored.fill(0);
+  const bool negative = std::signbit(value);
+  if (value != 0) {
+    int e = 0;
+    // frexp gives [0.5, 1); scaled by 2^64 the 64-bit mantissa with its integer bit.
+    long double scaled = std::ldexp(std::frexp(std::fabs(value), &e), 64);
+    if (scaled != std::nearbyint(scaled)) return false;  // more precision than 64 bits
+    if (scaled >= 18446744073709551616.0L) return false;
+    const auto mantissa = static_cast<std::uint64_t>(scaled);
+    const int exponent = e - 1 + kExtendedBias;
+    if (exponent <= 0 || exponent >= kExtendedMaxExponent) return false;
+    for (std::size_t i = 0; i < 8; ++i) stored[i] = static_cast<std::uint8_t>(mantissa >> (8 * i));
+    stored[8] = static_cast<std::uint8_t>(exponent);
+    stored[9] = static_cast<std::uint8_t>(exponent >> 8);
+  }
+  if (negative) stored[9] |= 0x80;
+  return true;
+}
+
 const char* ValueTypeName(TValueType t) {
   static const char* const kNames[] = {
-      "vaNull",   "vaList",   "vaInt8",     "vaInt16",  "vaInt32",    "vaExtended", "vaString",
-      "vaIdent",  "vaFalse",  "vaTrue",     "vaBinary", "vaSet",      "vaLString",  "vaNil",
-      "vaCollection", "vaSingle", "vaCurrency", "vaDate", "vaWString", "vaInt64",  "vaUTF8String"};
+      "vaNull",    "vaList",  "vaInt8",       "vaInt16",  "vaInt32",    "vaExtended",
+      "vaString",  "vaIdent", "vaFalse",      "vaTrue",   "vaBinary",   "vaSet",
+      "vaLString", "vaNil",   "vaCollection", "vaSingle", "vaCurrency", "vaDate",
+      "vaWString", "vaInt64", "vaUTF8String"};
   const auto i = static_cast<std::size_t>(t);
   return i < sizeof kNames / sizeof kNames[0] ? kNames[i] : "unknown value type";
 }

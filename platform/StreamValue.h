@@ -13,19 +13,19 @@ namespace zb {
 
 // The type byte that precedes every value in the stream.
 enum class TValueType : std::uint8_t {
-  vaNull = 0,         // end of a list
-  vaList = 1,         // values up to an end byte
-  vaInt8 = 2,         // signed, 1 byte
-  vaInt16 = 3,        // signed, 2 bytes little-endian
-  vaInt32 = 4,        // signed, 4 bytes little-endian
-  vaExtended = 5,     // 80-bit float, 10 bytes
-  vaString = 6,       // short string: length byte, bytes
-  vaIdent = 7,        // identifier, as a short string
+  vaNull = 0,      // end of a list
+  vaList = 1,      // values up to an end byte
+  vaInt8 = 2,      // signed, 1 byte
+  vaInt16 = 3,     // signed, 2 bytes little-endian
+  vaInt32 = 4,     // signed, 4 bytes little-endian
+  vaExtended = 5,  // 80-bit float, 10 bytes
+  vaString = 6,    // short string: length byte, bytes
+  vaIdent = 7,     // identifier, as a short string
   vaFalse = 8,
   vaTrue = 9,
-  vaBinary = 10,      // 4-byte length, bytes
-  vaSet = 11,         // identifiers as short strings up to an empty one
-  vaLString = 12,     // 4-byte length, bytes
+  vaBinary = 10,   // 4-byte length, bytes
+  vaSet = 11,      // identifiers as short strings up to an empty one
+  vaLString = 12,  // 4-byte length, bytes
   vaNil = 13,
   vaCollection = 14,  // items up to an end byte
   vaSingle = 15,      // 4-byte float
@@ -47,14 +47,14 @@ struct TCollectionItemValue {
 
 struct TStreamValue {
   TValueType Type = vaNull;
-  std::int64_t Int = 0;                       // vaInt8/16/32/64; vaCurrency (raw, x10000)
-  double Real = 0;                            // vaSingle, vaDate
-  std::array<std::uint8_t, 10> Extended{};    // vaExtended, as stored
-  std::string Bytes;                          // vaString, vaLString, vaUTF8String, vaIdent, vaBinary
-  std::u16string Wide;                        // vaWString
-  std::vector<std::string> Set;               // vaSet
-  std::vector<TStreamValue> List;             // vaList
-  std::vector<TCollectionItemValue> Items;    // vaCollection
+  std::int64_t Int = 0;                     // vaInt8/16/32/64; vaCurrency (raw, x10000)
+  double Real = 0;                          // vaSingle, vaDate
+  std::array<std::uint8_t, 10> Extended{};  // vaExtended, as stored
+  std::string Bytes;                        // vaString, vaLString, vaUTF8String, vaIdent, vaBinary
+  std::u16string Wide;                      // vaWString
+  std::vector<std::string> Set;             // vaSet
+  std::vector<TStreamValue> List;           // vaList
+  std::vector<TCollectionItemValue> Items;  // vaCollection
 
   bool IsInteger() const {
     return Type == vaInt8 || Type == vaInt16 || Type == vaInt32 || Type == vaInt64;
@@ -111,6 +111,13 @@ inline bool operator==(const TCollectionItemValue& a, const TCollectionItemValue
 // UTF-8 <-> UTF-16. Invalid input bytes become U+FFFD; unpaired surrogates too.
 std::u16string Utf8ToUtf16(const std::string& s);
 std::string Utf16ToUtf8(const std::u16string& s);
+
+// An 80-bit float as stored (vaExtended: 64-bit mantissa with its integer bit,
+// 15-bit exponent, sign) to and from long double. Only zero and normal finite
+// numbers convert: infinities, NaNs, denormals and unnormal encodings give false,
+// and so does a value beyond the 80-bit range or precision.
+bool ExtendedToLongDouble(const std::array<std::uint8_t, 10>& stored, long double& value);
+bool LongDoubleToExtended(long double value, std::array<std::uint8_t, 10>& stored);
 
 // The name of a value type for messages ("vaIdent").
 const char* ValueTypeName(TValueType t);

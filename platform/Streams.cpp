@@ -2,6 +2,7 @@
 #include "platform/Streams.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/Exceptions.h"
@@ -41,7 +42,7 @@ std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count) {
 }
 
 std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
-  if (count <= 0) return 0;
+  if (count <= 0 || count > INT64_MAX - position_) return 0;
   const std::int64_t end = position_ + count;
   if (end > Size()) data_.resize(static_cast<std::size_t>(end));
   std::memcpy(data_.data() + position_, buffer, static_cast<std::size_t>(count));
@@ -53,7 +54,12 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
   std::int64_t base = 0;
   if (origin == TSeekOrigin::soCurrent) base = position_;
   if (origin == TSeekOrigin::soEnd) base = Size();
-  position_ = std::max<std::int64_t>(0, base + offset);
+  // Saturating: an offset read from a file must not overflow the position.
+  if (offset > 0 && base > INT64_MAX - offset) {
+    position_ = INT64_MAX;
+  } else {
+    position_ = std::max<std::int64_t>(0, base + offset);
+  }
   return position_;
 }
 

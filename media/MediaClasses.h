@@ -1,0 +1,11 @@
+// The game's own stream classes: the bitmap strip and the wave player.
+#pragma once
+
+#include "platform/Classes.h"
+
+namespace zb {
+
+// Registers TBitmapList and TWavePlayer.
+void RegisterMediaClasses(TClassRegistry& registry);
+
+}  // namespace zb

@@ -1,0 +1,55 @@
+# zorumi-form from the command line: the stored window to text and back, and
+# the exit codes and messages of a broken binary, a broken text and wrong usage.
+# Run by CTest: cmake -DTOOL=... -DFIXTURES=... -DWORK=... -P FormToolTest.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(expect_run expected_code stderr_match)
+  execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT code EQUAL expected_code)
+    message(FATAL_ERROR "zorumi-form ${ARGN}: exit code ${code}, expected ${expected_code}\n${err}")
+  endif()
+  if(NOT err MATCHES "${stderr_match}")
+    message(FATAL_ERROR "zorumi-form ${ARGN}: standard error '${err}' lacks '${stderr_match}'")
+  endif()
+  set(last_out "${out}" PARENT_SCOPE)
+endfunction()
+
+# Binary to text: exactly the fixture's text.
+expect_run(0 "^$" to-text ${FIXTURES}/Form1.bin)
+file(READ ${FIXTURES}/Form1.txt expected_text)
+if(NOT last_out STREQUAL expected_text)
+  message(FATAL_ERROR "to-text differs from Form1.txt:\n${last_out}")
+endif()
+
+# Text to binary: exactly the fixture's bytes.
+expect_run(0 "^$" to-binary ${FIXTURES}/Form1.txt ${WORK}/Form1.bin)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${FIXTURES}/Form1.bin ${WORK}/Form1.bin
+                RESULT_VARIABLE differ)
+if(differ)
+  message(FATAL_ERROR "to-binary of Form1.txt differs from Form1.bin")
+endif()
+
+# A stream cut short names the byte; a wrong signature too.
+string(ASCII 6 len6)
+file(WRITE ${WORK}/cut.bin "TPF0${len6}TImage${len6}Im")
+expect_run(1 "cut.bin: Error reading the stream at byte 11: Component name runs past the end"
+           to-text ${WORK}/cut.bin)
+file(WRITE ${WORK}/signature.bin "TPX0")
+expect_run(1 "at byte 0: Invalid stream format" to-text ${WORK}/signature.bin)
+
+# A broken text names line and column, and writes no output file.
+file(WRITE ${WORK}/broken.txt "object Form1: TTestForm\n  Left = 'open\nend\n")
+expect_run(1 "broken.txt:2:10: Line 2, column 10: Unterminated string"
+           to-binary ${WORK}/broken.txt ${WORK}/broken.bin)
+if(EXISTS ${WORK}/broken.bin)
+  message(FATAL_ERROR "to-binary wrote an output file for a broken text")
+endif()
+
+# Missing input files and wrong usage.
+expect_run(1 "nothing.bin: cannot read the file" to-text ${WORK}/nothing.bin)
+expect_run(2 "^usage: zorumi-form to-text BIN \\| to-binary TXT OUT")
+expect_run(2 "^usage: " to-text)
+expect_run(2 "^usage: " to-binary ${FIXTURES}/Form1.txt)
+expect_run(2 "^usage: " convert ${FIXTURES}/Form1.bin)
