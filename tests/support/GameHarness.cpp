@@ -28,6 +28,10 @@ void TGameHarness::RunFrames(int frames) {
   for (int i = 0; i < frames; ++i) Idle(12);
 }
 
+void TGameHarness::FillGrid(std::int32_t value) {
+  for (auto& row : Form->Blocks) row.fill(value);
+}
+
 int TGameHarness::PlayerOf(const TPlayedSound& sound) const {
   const TWavePlayer* players[] = {Form->WavePlayer1, Form->WavePlayer2, Form->WavePlayer3};
   for (int i = 0; i < 3; ++i)

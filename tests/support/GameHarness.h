@@ -40,6 +40,11 @@ class TGameHarness {
   void RunFrames(int frames);
   bool IdleInstalled() const { return static_cast<bool>(Application.OnIdle); }
 
+  // The menu command GameStart1, as the menu or F9 gives it.
+  void StartFromMenu() { Form->GameStart1->Click(); }
+  // Every cell of the block grid set to `value`.
+  void FillGrid(std::int32_t value);
+
   // The player (1 to 3) whose image a recorded sound is, 0 for none.
   int PlayerOf(const TPlayedSound& sound) const;
   // The players of the sounds recorded since the last Sounds.Clear(), as digits.

@@ -180,20 +180,27 @@ bool StandInLetteringAt(int x, int y) {
   return g->Rows[(y - kLetterTop) / kCellH][in_x / kCellW] == '#';
 }
 
-std::unique_ptr<TBitmap> MakeStandInLettering() {
-  auto bitmap = std::make_unique<TBitmap>(500, 140, clBlack);
+namespace {
+
+// A 500 by 140 bitmap: `ink` on the lettering, `ground` elsewhere, drawn in one call.
+std::unique_ptr<TBitmap> LetteringBitmap(TColor ink, TColor ground) {
+  std::vector<TColor> pixels(500 * 140);
   for (int y = 0; y < 140; ++y)
     for (int x = 0; x < 500; ++x)
-      if (StandInLetteringAt(x, y)) bitmap->Canvas().SetPixel(x, y, StandInLetteringColour);
+      pixels[static_cast<std::size_t>(y) * 500 + x] = StandInLetteringAt(x, y) ? ink : ground;
+  auto bitmap = std::make_unique<TBitmap>(500, 140);
+  bitmap->Canvas().DrawPicture(0, 0, pixels.data(), nullptr, 500, 140, 500);
   return bitmap;
 }
 
+}  // namespace
+
+std::unique_ptr<TBitmap> MakeStandInLettering() {
+  return LetteringBitmap(StandInLetteringColour, clBlack);
+}
+
 std::unique_ptr<TBitmap> MakeStandInMask() {
-  auto bitmap = std::make_unique<TBitmap>(500, 140, clWhite);
-  for (int y = 0; y < 140; ++y)
-    for (int x = 0; x < 500; ++x)
-      if (StandInLetteringAt(x, y)) bitmap->Canvas().SetPixel(x, y, clBlack);
-  return bitmap;
+  return LetteringBitmap(clBlack, clWhite);
 }
 
 std::unique_ptr<TBitmap> MakeStandInButton(bool highlighted) {

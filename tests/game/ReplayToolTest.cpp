@@ -1,0 +1,186 @@
+// The replay tool's parts: reading script lines, the grid's characters, and the
+// screenshot encoders with their checksums.
+#include <gtest/gtest.h>
+
+#include "tests/support/GameHarness.h"
+#include "tests/support/StandInPictures.h"
+#include "tools/replay/ImageFiles.h"
+#include "tools/replay/ReplayScript.h"
+#include "tools/replay/ReplayTrace.h"
+
+namespace zb {
+namespace {
+
+TEST(ReplayScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
+  EXPECT_FALSE(ParseReplayLine(""));
+  EXPECT_FALSE(ParseReplayLine("   \t\r"));
+  EXPECT_FALSE(ParseReplayLine("# run 5"));
+
+  const struct {
+    const char* Line;
+    TReplayVerb Verb;
+    bool Left, Right;
+    std::int64_t A, B;
+  } cases[] = {
+      {"keys -", TReplayVerb::Keys, false, false, 0, 0},
+      {"keys L", TReplayVerb::Keys, true, false, 0, 0},
+      {"  keys\tR  # right only\r", TReplayVerb::Keys, false, true, 0, 0},
+      {"keys LR", TReplayVerb::Keys, true, true, 0, 0},
+      {"idle 0", TReplayVerb::Idle, false, false, 0, 0},
+      {"idle 100000", TReplayVerb::Idle, false, false, 100000, 0},
+      {"run 10000000", TReplayVerb::Run, false, false, 10000000, 0},
+      {"menu start", TReplayVerb::Menu, false, false, 0, 0},
+      {"click -2147483648 2147483647", TReplayVerb::Click, false, false, -2147483648LL, 2147483647},
+      {"move 250 -7", TReplayVerb::Move, false, false, 250, -7},
+      {"paint#now", TReplayVerb::Paint, false, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const std::optional<TReplayCommand> cmd = ParseReplayLine(c.Line);
+    ASSERT_TRUE(cmd) << c.Line;
+    EXPECT_EQ(cmd->Verb, c.Verb) << c.Line;
+    EXPECT_EQ(cmd->Left, c.Left) << c.Line;
+    EXPECT_EQ(cmd->Right, c.Right) << c.Line;
+    EXPECT_EQ(cmd->A, c.A) << c.Line;
+    EXPECT_EQ(cmd->B, c.B) << c.Line;
+  }
+}
+
+TEST(ReplayScript, RejectsMalformedLines) {
+  const char* bad[] = {
+      "jump",
+      "Keys L",
+      "keys",
+      "keys RL",
+      "keys L R",
+      "idle",
+      "idle -1",
+      "idle 100001",
+      "idle 1.5",
+      "idle 12ms",
+      "idle +5",
+      "idle 0x10",
+      "run -1",
+      "run 10000001",
+      "run 99999999999999999999",
+      "menu",
+      "menu stop",
+      "menu start now",
+      "click 1",
+      "click a 2",
+      "click 1 2 3",
+      "click 2147483648 0",
+      "move 0 -2147483649",
+      "move - 1",
+      "paint all",
+  };
+  for (const char* line : bad) EXPECT_THROW(ParseReplayLine(line), EScriptError) << line;
+}
+
+TEST(ReplayTrace, WritesEachCellAsOneCharacter) {
+  const std::int32_t values[] = {-1, 0,  1,  2,  3,  4,  5,  6,  7,  8, 9,
+                                 10, 11, 12, 13, 14, 15, 16, 17, 18, -2};
+  std::string got;
+  for (std::int32_t v : values) got += CellCode(v);
+  EXPECT_EQ(got, ".0123456789abcdefgh??");
+}
+
+TEST(ImageFiles, ChecksumsMatchTheirKnownValues) {
+  const std::string digits = "123456789";
+  const std::span<const std::uint8_t> d(reinterpret_cast<const std::uint8_t*>(digits.data()),
+                                        digits.size());
+  EXPECT_EQ(Crc32(d), 0xCBF43926u);
+  const std::string wiki = "Wikipedia";
+  EXPECT_EQ(Adler32(std::span<const std::uint8_t>(
+                reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size())),
+            0x11E60398u);
+  EXPECT_EQ(Adler32({}), 1u);
+}
+
+std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return (std::uint32_t{b.at(at)} << 24) | (std::uint32_t{b.at(at + 1)} << 16) |
+         (std::uint32_t{b.at(at + 2)} << 8) | b.at(at + 3);
+}
+
+TEST(ImageFiles, PngHoldsTheRowsInStoredBlocksSplitAtTheirLimit) {
+  // 300 by 80: 72,080 bytes of rows, so two stored blocks.
+  TPixelSurface s(300, 80, clGreen);
+  s.At(0, 0) = RGB(1, 2, 3);
+  s.At(299, 79) = RGB(250, 251, 252);
+  const std::vector<std::uint8_t> png = EncodePng(s);
+  const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  ASSERT_TRUE(std::equal(std::begin(signature), std::end(signature), png.begin()));
+
+  // Walk the chunks, checking each CRC, and gather the image data.
+  std::vector<std::uint8_t> idat;
+  std::vector<std::string> types;
+  for (std::size_t at = 8; at < png.size();) {
+    const std::uint32_t length = BigEndian(png, at);
+    const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    types.push_back(type);
+    const std::span<const std::uint8_t> typed(png.data() + at + 4, length + 4);
+    EXPECT_EQ(BigEndian(png, at + 8 + length), Crc32(typed)) << type;
+    if (type == "IHDR") {
+      EXPECT_EQ(BigEndian(png, at + 8), 300u);
+      EXPECT_EQ(BigEndian(png, at + 12), 80u);
+      EXPECT_EQ(png.at(at + 16), 8);  // bits per channel
+      EXPECT_EQ(png.at(at + 17), 2);  // RGB
+    }
+    if (type == "IDAT") idat.insert(idat.end(), typed.begin() + 4, typed.end());
+    at += 12 + length;
+  }
+  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+
+  // Undo the stored blocks.
+  ASSERT_GE(idat.size(), 6u);
+  EXPECT_EQ(idat[0], 0x78);
+  EXPECT_EQ((idat[0] * 256 + idat[1]) % 31, 0);
+  std::vector<std::uint8_t> raw;
+  std::size_t at = 2;
+  int blocks = 0;
+  for (bool last = false; !last; ++blocks) {
+    ASSERT_LE(at + 5, idat.size());
+    last = idat[at] & 1;
+    EXPECT_EQ(idat[at] & 6, 0) << "stored block";
+    const unsigned len = idat[at + 1] | (idat[at + 2] << 8);
+    const unsigned nlen = idat[at + 3] | (idat[at + 4] << 8);
+    EXPECT_EQ(len ^ 0xFFFFu, nlen);
+    ASSERT_LE(at + 5 + len, idat.size());
+    raw.insert(raw.end(), idat.begin() + static_cast<std::ptrdiff_t>(at + 5),
+               idat.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
+    at += 5 + len;
+  }
+  EXPECT_EQ(blocks, 2);
+  ASSERT_EQ(raw.size(), 80u * (1 + 300 * 3));
+  EXPECT_EQ(BigEndian(idat, at), Adler32(raw));
+  EXPECT_EQ(at + 4, idat.size());
+  EXPECT_EQ(raw[0], 0);  // no filter
+  EXPECT_EQ((std::vector<std::uint8_t>(raw.begin() + 1, raw.begin() + 7)),
+            (std::vector<std::uint8_t>{1, 2, 3, 0, 128, 0}));
+  EXPECT_EQ((std::vector<std::uint8_t>(raw.end() - 3, raw.end())),
+            (std::vector<std::uint8_t>{250, 251, 252}));
+}
+
+TEST(ImageFiles, PpmIsAHeaderAndRgbRows) {
+  TPixelSurface s(2, 1, clBlack);
+  s.At(1, 0) = RGB(10, 20, 30);
+  const std::vector<std::uint8_t> ppm = EncodePpm(s);
+  const std::string head = "P6\n2 1\n255\n";
+  ASSERT_EQ(ppm.size(), head.size() + 6);
+  EXPECT_EQ(std::string(ppm.begin(), ppm.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
+  EXPECT_EQ((std::vector<std::uint8_t>(ppm.end() - 6, ppm.end())),
+            (std::vector<std::uint8_t>{0, 0, 0, 10, 20, 30}));
+}
+
+TEST(ImageFiles, TheWindowPictureShowsVisibleButtonsOverTheCanvas) {
+  TGameHarness h;  // the title with the Start button in its normal look
+  const TPixelSurface shot = ComposeWindow(*h.Form);
+  EXPECT_EQ(shot.At(152, 282), StandInButtonBorder);
+  EXPECT_EQ(shot.At(160, 290), StandInButtonFace);
+  EXPECT_EQ(shot.At(10, 10), StandInTitleGround);
+  h.Game().MouseMove(0, 200, 290);  // highlighted
+  EXPECT_EQ(ComposeWindow(*h.Form).At(160, 290), StandInButtonHighlight);
+}
+
+}  // namespace
+}  // namespace zb

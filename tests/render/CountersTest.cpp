@@ -1,0 +1,79 @@
+// The counters: blanks for leading zeros, the last eight digits of longer
+// numbers, redrawing without an erase, the best score, the spare balls.
+#include <gtest/gtest.h>
+
+#include "tests/support/GameHarness.h"
+#include "tests/support/StandInPictures.h"
+
+namespace zb {
+namespace {
+
+// The eight places of the counter at (x, y): digits, '_' for a blank.
+std::string ReadCounter(const TCanvas& canvas, int x, int y) {
+  std::string out;
+  for (int p = 0; p < 8; ++p) {
+    const int d = ReadStandInDigit(canvas, x + p * DigitWidth, y);
+    out += d == 10 ? '_' : d < 0 ? '?' : static_cast<char>('0' + d);
+  }
+  return out;
+}
+
+TEST(Counters, ShowTheNumberRightAlignedWithBlanksForLeadingZeros) {
+  const struct {
+    std::int32_t Value;
+    const char* Shown;
+  } cases[] =
+      {
+          {0, "_______0"},          {7, "_______7"},    {10, "______10"},
+          {105, "_____105"},        {1000, "____1000"}, {12345678, "12345678"},
+          {123456789, "23456789"},  // the last eight digits
+          {100000000, "00000000"},  // zeros of a longer number are digits, not blanks
+          {2147483647, "47483647"},
+      };
+  TGameHarness h;
+  h.StartFromMenu();
+  for (const auto& c : cases) {
+    // Each number over the one before, with no erase in between.
+    h.Game().DrawNumber(c.Value, TPoint{100, 340});
+    EXPECT_EQ(ReadCounter(h.Canvas(), 100, 340), c.Shown) << c.Value;
+  }
+  EXPECT_EQ(h.Pixel(99, 345), clGreen);
+  EXPECT_EQ(h.Pixel(196, 345), clGreen);
+}
+
+TEST(Counters, TheBestScoreFollowsInTheSameCall) {
+  TGameHarness h;
+  TForm1& g = h.Game();
+  h.StartFromMenu();
+  g.HiScore = 500;
+  g.Score = 500;
+  g.DrawScores();
+  EXPECT_EQ(g.HiScore, 500);
+  g.Score = 510;
+  g.DrawScores();
+  EXPECT_EQ(g.HiScore, 510);
+  EXPECT_EQ(ReadCounter(h.Canvas(), ScoreX, ScoreY), "_____510");
+  EXPECT_EQ(ReadCounter(h.Canvas(), HiScoreX, HiScoreY), "_____510");
+  g.Score = 0;  // a new game: the score's old digits give way to blanks
+  g.DrawScores();
+  EXPECT_EQ(ReadCounter(h.Canvas(), ScoreX, ScoreY), "_______0");
+  EXPECT_EQ(ReadCounter(h.Canvas(), HiScoreX, HiScoreY), "_____510");
+}
+
+TEST(Counters, TheSpareBallColumnShowsOneBallPerSpare) {
+  TGameHarness h;
+  TForm1& g = h.Game();
+  h.StartFromMenu();
+  for (int lives : {2, 1, 0}) {
+    g.Lives = lives;
+    g.FormPaint(nullptr);
+    for (int i = 0; i < 2; ++i) {
+      const TColor want = i < lives ? StandInBallColour : clGreen;
+      EXPECT_EQ(h.Pixel(LivesX + 8, LivesY + i * BallHeight + 8), want)
+          << lives << " spare balls, place " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zb
