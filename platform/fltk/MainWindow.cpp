@@ -89,7 +89,7 @@ void TMainWindow::SetIcon(const TIcon& picture) {
     rgba[i * 4 + 0] = static_cast<uchar>(GetRValue(c));
     rgba[i * 4 + 1] = static_cast<uchar>(GetGValue(c));
     rgba[i * 4 + 2] = static_cast<uchar>(GetBValue(c));
-    rgba[i * 4 + 3] = (opaque.size() == count && opaque[i] == 0) ? 0 : 255;
+    rgba[i * 4 + 3] = opaque.size() == count ? opaque[i] : 255;  // the icon's own alpha
   }
   const Fl_RGB_Image image(rgba.data(), s.Width(), s.Height(), 4);
   Fl_Window::icon(&image);  // FLTK keeps a copy

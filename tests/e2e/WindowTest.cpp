@@ -3,6 +3,7 @@
 // the bar under held arrows, hover faces, game over and continue, leaving the
 // program, focus, and repaints after another window uncovers the game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -91,6 +92,9 @@ class GameWindow : public ::testing::Test {
     x_.reset();
     server_.reset();
   }
+
+  // Settings for the program beyond the display and the silent sound driver.
+  virtual std::vector<std::string> ExtraEnvironment() const { return {}; }
 
   TPixelSurface Screen() { return x_->Capture(client_); }
 
@@ -191,6 +195,10 @@ TEST_F(GameWindow, OpensFixedWithCaptionTitlePictureAndStartButton) {
   // Without a window manager the window sits where the form says.
   EXPECT_EQ(frame_.Left, 193);
   EXPECT_EQ(frame_.Top, 106);
+  // The form's icon, when it has one, is the window's.
+  TGameHarness h(1000, 500);
+  const TPixelSurface& icon = h.Game().Icon()->Surface();
+  EXPECT_EQ(x_->IconSize(window_), std::make_pair(icon.Width(), icon.Height()));
 }
 
 enum class StartBy { F9, StartPicture, MenuKeys, MenuMouse };
@@ -327,6 +335,9 @@ TEST_P(Leaving, EndsTheProgramCleanly) {
   Focus();
   Key("F9");  // leaving in the middle of a game, with sound playing
   ASSERT_TRUE(Shows(ExpectedScreen(StartFromMenu), kStillBands));
+  // Escape, which FLTK would take as a close request, leaves the game alone.
+  Key("Escape");
+  EXPECT_FALSE(game_->Wait(300ms).has_value());
   switch (GetParam()) {
     case LeaveBy::MenuKeys:
       Key("alt+g");
@@ -353,6 +364,63 @@ INSTANTIATE_TEST_SUITE_P(Ways, Leaving,
                          ::testing::Values(LeaveBy::MenuKeys, LeaveBy::MenuMouse,
                                            LeaveBy::CloseButton),
                          LeaveName);
+
+// A machine without a sound device, or without any Japanese face: the game
+// runs all the same (silent, and with the menu in a face that lacks its
+// characters), and leaves cleanly.
+class Without : public GameWindow, public ::testing::WithParamInterface<std::string> {
+ protected:
+  std::vector<std::string> ExtraEnvironment() const override {
+    if (GetParam() == "SoundDevice") return {"SDL_AUDIODRIVER=no-such-driver"};
+    return {"FONTCONFIG_FILE=" + LatinOnlyFontConfig()};
+  }
+
+  // A font configuration with only the directory of the face fontconfig picks
+  // for Latin text, written next to the test's other files.
+  static std::string LatinOnlyFontConfig() {
+    static const std::string path = [] {
+      TProcess match({"fc-match", "-f", "%{file}", "sans:lang=en"}, {});
+      match.Wait(kDeadline);
+      const std::string file = match.Output();
+      const std::string dir = file.substr(0, file.rfind('/'));
+      // fontconfig looks for a relative name among its own directories.
+      char cwd[4096] = "";
+      if (getcwd(cwd, sizeof cwd) == nullptr) return std::string();
+      const std::string conf = std::string(cwd) + "/e2e-latin-fonts.conf";
+      std::FILE* f = std::fopen(conf.c_str(), "w");
+      if (f != nullptr) {
+        std::fprintf(f,
+                     "<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir>"
+                     "<cachedir>%s/e2e-latin-fonts-cache</cachedir></fontconfig>\n",
+                     dir.c_str(), cwd);
+        std::fclose(f);
+      }
+      return conf;
+    }();
+    return path;
+  }
+};
+
+TEST_P(Without, TheGameStillRunsAndEnds) {
+  if (GetParam() == "JapaneseFont") {
+    TProcess japanese({"fc-list", ":lang=ja", "family"}, ExtraEnvironment());
+    ASSERT_TRUE(japanese.Wait(kDeadline).has_value());
+    ASSERT_EQ(japanese.Output(), "") << "the test's font set still has a Japanese face";
+  }
+  Focus();
+  Key("F9");
+  EXPECT_TRUE(Shows(ExpectedScreen(StartFromMenu), kStillBands));
+  Key("alt+g");
+  Key("x");
+  const std::optional<int> code = game_->Wait(kDeadline);
+  ASSERT_TRUE(code.has_value()) << "still running";
+  EXPECT_EQ(*code, 0) << game_->Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(A, Without, ::testing::Values("SoundDevice", "JapaneseFont"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 TEST(CommandLine, AnswersAndFailsWithOneLine) {
   struct Case {

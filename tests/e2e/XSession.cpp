@@ -133,6 +133,24 @@ std::string TXClient::Title(TWindowId window) {
   return title;
 }
 
+std::pair<int, int> TXClient::IconSize(TWindowId window) {
+  Display* d = x_->display;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::pair<int, int> size{0, 0};
+  if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_ICON", False), 0, 2, False, XA_CARDINAL,
+                         &type, &format, &items, &after, &data) == Success &&
+      data != nullptr && format == 32 && items == 2) {
+    const auto* values =
+        reinterpret_cast<const unsigned long*>(data);  // 32-bit items come as longs
+    size = {static_cast<int>(values[0]), static_cast<int>(values[1])};
+  }
+  if (data != nullptr) XFree(data);
+  return size;
+}
+
 bool TXClient::FixedSize(TWindowId window, int width, int height) {
   XSizeHints hints{};
   long supplied = 0;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -48,6 +49,8 @@ class TXClient {
   std::string Title(TWindowId window);
   // The minimum and maximum size the window asks the window manager for.
   bool FixedSize(TWindowId window, int width, int height);
+  // The width and height of the window's icon (_NET_WM_ICON's first image), 0 by 0 for none.
+  std::pair<int, int> IconSize(TWindowId window);
   // Asks the window to close as a window manager's close button does.
   void RequestClose(TWindowId window);
 

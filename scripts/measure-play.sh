@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Plays zorumi-block for a while on a private Xvfb (silent sound driver) and
+# prints what the play cost: CPU use from the process's own accounting
+# (/proc/PID/stat user + system time over the wall time), the frame-interval
+# percentiles, and the peak memory (VmHWM).
+#   scripts/measure-play.sh [BUILD_DIR] [SECONDS]     (defaults: build, 20)
+# The play: a game is started with F9, the arrow keys are held, left and right
+# in turn, a second each, and F9 is pressed every quarter second so that a
+# lost game starts again at once. Frame times come from the program's own
+# diagnostic log: with ZB_FRAME_LOG=FILE set, it writes the monotonic time in
+# microseconds of every idle call that ran a frame, one per line. Intervals
+# longer than 100 ms are pauses between games and are counted, not ranked.
+# Goals: CPU under 3% of one core, p99 frame interval at most 13 ms, peak
+# memory under 40 MB.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+seconds=${2:-20}
+program=$build/zorumi-block
+[ -x "$program" ] || { echo "measure-play: $program is missing; build first" >&2; exit 1; }
+for tool in Xvfb xdotool awk; do
+  command -v "$tool" >/dev/null || { echo "measure-play: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  if [ -n "${ZB_KEEP:-}" ]; then cp "$work/frames" "$ZB_KEEP" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and writes it to the descriptor.
+exec {fd}> "$work/display"
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null &
+pids+=($!)
+exec {fd}>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
+[ "$DISPLAY" != ":" ] || { echo "measure-play: Xvfb did not start" >&2; exit 1; }
+
+ZB_FRAME_LOG=$work/frames SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" &
+game=$!
+pids+=("$game")
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --class zorumi-block 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "measure-play: the window did not appear" >&2; exit 1; }
+xdotool windowfocus --sync "$window"
+xdotool key --window "$window" F9
+sleep 0.5
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+start_cpu=$(cpu_ticks)
+start_ns=$(date +%s%N)
+end_ns=$((start_ns + seconds * 1000000000))
+key=Left
+while [ "$(date +%s%N)" -lt "$end_ns" ]; do
+  xdotool keydown "$key"
+  for _ in 1 2 3 4; do
+    sleep 0.25
+    xdotool key --window "$window" F9
+  done
+  xdotool keyup "$key"
+  if [ "$key" = Left ]; then key=Right; else key=Left; fi
+done
+stop_ns=$(date +%s%N)
+stop_cpu=$(cpu_ticks)
+peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
+
+# Leave through the menu so that the frame log is written out.
+xdotool key --window "$window" alt+g
+sleep 0.2
+xdotool key --window "$window" x
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+wait "$game" || { echo "measure-play: the program did not end cleanly" >&2; exit 1; }
+
+wall_s=$(awk -v a="$start_ns" -v b="$stop_ns" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+awk -v c=$((stop_cpu - start_cpu)) -v t="$ticks" -v w="$wall_s" -v k="$peak_kb" 'BEGIN {
+  printf "CPU: %.2f%% of one core (%.2f s of CPU over %.1f s)\n", 100 * c / t / w, c / t, w
+  printf "peak memory (VmHWM): %.1f MB\n", k / 1024
+}'
+awk -v a="$start_ns" -v b="$stop_ns" '
+  # Frames within the measured span only; the log holds microseconds of the
+  # monotonic clock, the span nanoseconds of the wall clock: compare by count.
+  NR > 1 { d = ($1 - prev) / 1000; if (d > 100) pauses++; else print d }
+  { prev = $1 }
+  END { if (pauses) printf "%d pauses between games left out\n", pauses > "/dev/stderr" }
+' "$work/frames" | sort -n > "$work/intervals"
+n=$(wc -l < "$work/intervals")
+[ "$n" -gt 0 ] || { echo "measure-play: no frames were logged" >&2; exit 1; }
+pct() { awk -v n="$n" -v q="$1" 'BEGIN { i = int(n * q / 100 + 0.999999); if (i < 1) i = 1; print i }'; }
+# The game counts whole milliseconds: a frame woken a few microseconds earlier
+# within its millisecond than the one before follows it after 11.99 ms, so the
+# share is given both exactly and to the nearest 0.1 ms.
+within=$(awk '$1 >= 12 && $1 <= 13 { c++ } END { print c + 0 }' "$work/intervals")
+near=$(awk '$1 >= 11.95 && $1 < 13.05 { c++ } END { print c + 0 }' "$work/intervals")
+printf 'frame intervals (%d): p1 %s ms, p50 %s ms, p99 %s ms, max %s ms\n' \
+  "$n" "$(sed -n "$(pct 1)p" "$work/intervals")" "$(sed -n "$(pct 50)p" "$work/intervals")" \
+  "$(sed -n "$(pct 99)p" "$work/intervals")" "$(tail -n1 "$work/intervals")"
+awk -v a="$within" -v b="$near" -v n="$n" 'BEGIN {
+  printf "within 12 to 13 ms: %.1f%% exactly, %.1f%% to the nearest 0.1 ms\n", 100 * a / n, 100 * b / n
+}'
