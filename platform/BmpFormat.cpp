@@ -174,7 +174,7 @@ TBmpImage DecodeBmp(std::span<const std::uint8_t> file) {
   image.Palette = ReadPalette(file, h);
   image.Pixels.Resize(static_cast<int>(h.width), static_cast<int>(h.height), clBlack);
   ReadRows(file, h, image.Palette, image.Pixels);
-  image.FileBytes = h.pixels_at + stride * static_cast<std::size_t>(h.height);
+  image.FileSize = h.pixels_at + stride * static_cast<std::size_t>(h.height);
   return image;
 }
 

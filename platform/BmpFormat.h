@@ -18,7 +18,7 @@ struct TBmpImage {
   // Bytes the file takes by its own headers: the pixel data's offset plus its
   // rows. The file header's size field is not trusted (image-list sheets hold
   // only the header size there), so this is where a following file begins.
-  std::size_t FileBytes = 0;
+  std::size_t FileSize = 0;
 };
 
 // Limits that keep a hostile file from asking for unbounded memory.

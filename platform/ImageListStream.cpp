@@ -39,6 +39,17 @@ std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
   return U16(b, at) | (std::uint32_t{U16(b, at + 2)} << 16);
 }
 
+// The sheets a capacity asks for must be BMP files this reader accepts, within
+// the image-list limit; the writer checks the same, so what it writes reads back.
+void CheckSheetSize(int capacity, int width, int height) {
+  const long long w = static_cast<long long>(kPicturesPerRow) * width;
+  const long long h =
+      static_cast<long long>((capacity + kPicturesPerRow - 1) / kPicturesPerRow) * height;
+  if (w > kMaxBmpSide || h > kMaxBmpSide || w * h > kMaxImageListPixels) {
+    Fail("sheets of " + std::to_string(w) + " x " + std::to_string(h) + " too large");
+  }
+}
+
 struct Header {
   int count = 0;
   int capacity = 0;
@@ -68,13 +79,13 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
   if (h.width < 1 || h.height < 1) {
     Fail("bad picture size " + std::to_string(h.width) + " x " + std::to_string(h.height));
   }
+  // Sheets of no rows cannot be BMP files (real lists have room for one more).
+  if (h.capacity == 0) Fail("capacity of 0 pictures");
   if (h.count > h.capacity) {
     Fail(std::to_string(h.count) + " pictures beyond the capacity of " +
          std::to_string(h.capacity));
   }
-  if (static_cast<long long>(h.count) * h.width * h.height > kMaxImageListPixels) {
-    Fail("pictures too large");
-  }
+  CheckSheetSize(h.capacity, h.width, h.height);
   return h;
 }
 
@@ -116,7 +127,7 @@ void ReadImageListStream(TImageList& list, std::span<const std::uint8_t> bytes) 
   const bool masked = (h.flags & kMaskedFlag) != 0;
   const TBmpImage colour = ReadSheet(bytes, kHeaderSize, h, "colour sheet");
   TBmpImage mask;
-  if (masked) mask = ReadSheet(bytes, kHeaderSize + colour.FileBytes, h, "mask sheet");
+  if (masked) mask = ReadSheet(bytes, kHeaderSize + colour.FileSize, h, "mask sheet");
 
   // Everything is read: only now does the list change.
   const std::size_t size = static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height);
@@ -160,6 +171,7 @@ std::vector<std::uint8_t> WriteImageListStream(const TImageList& list) {
   if (capacity > 0xFFFF || grow > 0xFFFF || w > 0xFFFF || h > 0xFFFF) {
     Fail("too large for the stream");
   }
+  CheckSheetSize(capacity, w, h);
   std::uint16_t flags =
       read.Count >= 0 ? read.Flags : (list.Masked() ? kMaskedFlags : kOpaqueFlags);
   flags = static_cast<std::uint16_t>((flags & ~kMaskedFlag) | (list.Masked() ? kMaskedFlag : 0));

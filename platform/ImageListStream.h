@@ -10,8 +10,8 @@ namespace zb {
 
 class TImageList;
 
-// The most pixels all pictures of one list may hold, checked on the header
-// before any sheet is decoded.
+// The most pixels the sheets of one list may hold (as its capacity asks for
+// them), checked on the header before any sheet is decoded.
 constexpr long long kMaxImageListPixels = 16LL * 1024 * 1024;
 
 // Replaces the list's size, mask flag, background colour, growth step and
@@ -27,6 +27,7 @@ void ReadImageListStream(TImageList& list, std::span<const std::uint8_t> bytes);
 // inner file headers' size fields holding only the header sizes (54 and 62), and
 // 22 zero bytes after the mask sheet. Capacity: the one read when the count is
 // still the one read, else the count rounded up to the growth step, plus one.
+// Raises EInvalidGraphic when the sheets would be too large to read back.
 std::vector<std::uint8_t> WriteImageListStream(const TImageList& list);
 
 }  // namespace zb

@@ -43,7 +43,7 @@ TEST_P(BmpDecode, GivesEveryPixel) {
   EXPECT_EQ(image.BitsPerPixel, c.fields.bits);
   EXPECT_EQ(image.Pixels.Width(), c.width);
   EXPECT_EQ(PixelsOf(image.Pixels), c.pixels);
-  EXPECT_EQ(image.FileBytes, file.size());
+  EXPECT_EQ(image.FileSize, file.size());
   if (c.fields.bits <= 8) {
     EXPECT_EQ(image.Palette, c.fields.palette);
   }

@@ -137,7 +137,7 @@ TEST(ImageListStream, WritesTheStoredLayoutAndReadsItBack) {
     // Picture 5 sits in slot (1, 1); its transparent pixel (2, 1) is black.
     EXPECT_EQ(colour.Pixels.At(3, 2), RGB(200, 55, 7));
     EXPECT_EQ(colour.Pixels.At(5, 3), masked ? clBlack : RGB(200, 55, 7));
-    std::size_t end = colour.FileBytes;
+    std::size_t end = colour.FileSize;
     if (masked) {
       const Bytes tail(rest.begin() + static_cast<std::ptrdiff_t>(end), rest.end());
       const TBmpImage mask = DecodeBmp(tail);
@@ -147,7 +147,7 @@ TEST(ImageListStream, WritesTheStoredLayoutAndReadsItBack) {
       EXPECT_EQ(test::Get32(tail, 2), 62u);
       EXPECT_EQ(mask.Pixels.At(5, 3), clWhite);
       EXPECT_EQ(mask.Pixels.At(4, 3), clBlack);
-      end += mask.FileBytes;
+      end += mask.FileSize;
       EXPECT_EQ(Bytes(rest.begin() + static_cast<std::ptrdiff_t>(end), rest.end()), Bytes(22, 0));
       end += 22;
     }
@@ -215,14 +215,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "Image list: not an image-list stream (no \"IL\" signature)"},
         BadStream{"version", [](Bytes& b) { b[3] = 6; }, "Image list: unsupported version 0x0601"},
         BadStream{"zero_height", [](Bytes& b) { b[12] = 0; }, "Image list: bad picture size 2 x 0"},
+        BadStream{"no_capacity", [](Bytes& b) { b[4] = b[6] = 0; },
+                  "Image list: capacity of 0 pictures"},
         BadStream{"count_over_capacity", [](Bytes& b) { b[4] = 4; },
                   "Image list: 4 pictures beyond the capacity of 3"},
-        BadStream{"too_large",
+        BadStream{"sheet_too_high", [](Bytes& b) { b[7] = 0xC5; },  // capacity 50435
+                  "Image list: sheets of 8 x 25218 too large"},
+        BadStream{"sheet_too_wide", [](Bytes& b) { b[10] = 0x01, b[11] = 0x10; },  // width 4097
+                  "Image list: sheets of 16388 x 2 too large"},
+        BadStream{"sheet_too_many_pixels",
                   [](Bytes& b) {
-                    b[4] = b[6] = 0xFF;
-                    b[10] = b[11] = b[12] = b[13] = 0xFF;
+                    b[11] = 0x0F;  // pictures 3842 x 4354: each side within, the area past
+                    b[13] = 0x11;
                   },
-                  "Image list: pictures too large"},
+                  "Image list: sheets of 15368 x 4354 too large"},
         BadStream{"colour_sheet_cut", [](Bytes& b) { b.resize(100); },
                   "Image list: colour sheet: BMP: pixel data beyond the end of the file"},
         BadStream{"colour_sheet_short",
