@@ -3,6 +3,7 @@
 // prints one trace line after every step. Exit codes: 0 done, 1 bad usage or a
 // file that cannot be read or written, 2 a malformed script line.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -113,8 +114,9 @@ int Main(int argc, char** argv) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (*script != "-") {
-    file.open(*script);
-    if (!file) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*script, ec)) file.open(*script);
+    if (!file.is_open()) {
       std::cerr << "zorumi-replay: cannot read " << *script << "\n";
       return 1;
     }
