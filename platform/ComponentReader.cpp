@@ -34,7 +34,7 @@ const TPropInfo* FindPublished(const TPersistent& obj, const std::string& name) 
 // Hands a stored value to the DefineProperties entry of its name.
 class TReadFiler final : public TFiler {
  public:
-  TReadFiler(const std::string& name, const TStreamValue& value) : name_(name), value_(value) {}
+  TReadFiler(std::string name, const TStreamValue& value) : name_(std::move(name)), value_(value) {}
 
   void DefineProperty(const std::string& name, std::function<void(const TStreamValue&)> read,
                       std::function<TStreamValue()> write, bool has_data) override {
@@ -62,7 +62,7 @@ class TReadFiler final : public TFiler {
   bool Found() const { return found_; }
 
  private:
-  const std::string& name_;
+  const std::string name_;
   const TStreamValue& value_;
   bool found_ = false;
 };
