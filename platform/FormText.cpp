@@ -2,6 +2,7 @@
 // reading text back into one, with line and column in every error.
 #include "platform/FormText.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -259,12 +260,19 @@ class TTextWriter {
 
   void Binary(const std::string& bytes, int indent) {
     static const char kHex[] = "0123456789ABCDEF";
+    const std::size_t lines = (bytes.size() + kHexBytesPerLine - 1) / kHexBytesPerLine;
+    out_.reserve(out_.size() + 2 + bytes.size() * 2 + lines * static_cast<std::size_t>(indent + 3));
     out_ += '{';
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (i % kHexBytesPerLine == 0) NewLine(indent + 2);
-      const auto b = static_cast<unsigned char>(bytes[i]);
-      out_ += kHex[b >> 4];
-      out_ += kHex[b & 15];
+    char line[kHexBytesPerLine * 2];
+    for (std::size_t at = 0; at < bytes.size(); at += kHexBytesPerLine) {
+      NewLine(indent + 2);
+      const std::size_t n = std::min(kHexBytesPerLine, bytes.size() - at);
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[at + i]);
+        line[2 * i] = kHex[b >> 4];
+        line[2 * i + 1] = kHex[b & 15];
+      }
+      out_.append(line, 2 * n);
     }
     out_ += '}';
   }
