@@ -11,6 +11,7 @@
 #include "platform/fltk/Display.h"
 #include "platform/fltk/EventLoop.h"
 #include "platform/fltk/FocusedKeyboard.h"
+#include "platform/fltk/LateWaveOutput.h"
 #include "platform/fltk/MainWindow.h"
 #include "platform/fltk/MonotonicClock.h"
 #include "platform/sdl/SdlWaveOutput.h"
@@ -38,7 +39,7 @@ int RunGame() {
   }
   zb::TFocusedKeyboard keyboard;
   zb::TMonotonicClock clock;
-  zb::TSdlWaveOutput wave;  // silent when there is no sound device
+  zb::TLateWaveOutput wave;  // the sound device is opened once the window shows
   zb::TApplication application(keyboard, clock, wave);
   // Destroyed in reverse order: the window, then the form (whose players stop
   // their sounds), then the wave output.
@@ -46,6 +47,9 @@ int RunGame() {
   {
     zb::TMainWindow window(*form, keyboard);
     zb::TEventLoop loop(application, window, clock, zb::FramePeriod);
+    // Opening the sound device takes a while; the title need not wait for it.
+    // Without a device the game plays silently.
+    loop.AfterFirstPaint([&wave] { wave.Attach(std::make_unique<zb::TSdlWaveOutput>()); });
     // Diagnostic for the measurement scripts: the time of every frame.
     if (const char* log = std::getenv("ZB_FRAME_LOG"); log != nullptr && *log != '\0') {
       if (!loop.LogFramesTo(log))

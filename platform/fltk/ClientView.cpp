@@ -100,6 +100,7 @@ void TClientView::draw() {
   for (const TRect& r : form_.Canvas().Changed().Take())
     if (!Inside(r, box)) waiting_.Add(r);
   Upload(box);
+  painted_ = true;
 }
 
 void TClientView::Upload(const TRect& area) {

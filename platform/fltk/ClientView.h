@@ -28,6 +28,8 @@ class TClientView : public Fl_Widget {
   bool HasChanges();
   // Uploads what waits and flushes it to the screen at once.
   void Present();
+  // Whether the window system has had the client area drawn once.
+  bool Painted() const { return painted_; }
 
   void draw() override;
   int handle(int event) override;
@@ -41,6 +43,7 @@ class TClientView : public Fl_Widget {
   std::vector<std::pair<TControl*, TRect>> controls_;  // each with its last rectangle
   TChangedArea waiting_;           // control rectangles and parts deferred by a repaint
   std::vector<TRect> presenting_;  // what Present asked FLTK to draw
+  bool painted_ = false;
 };
 
 }  // namespace zb

@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 
 #include <cinttypes>
+#include <utility>
 
 namespace zb {
 
@@ -32,6 +33,9 @@ void TEventLoop::Run() {
     Fl::wait(wait_us_ ? static_cast<double>(*wait_us_) / 1e6 : kForever);
     window_.Client().Present();
     if (window_.CloseRequested() || !window_.shown()) break;
+    if (after_first_paint_ && window_.Client().Painted()) {
+      std::exchange(after_first_paint_, nullptr)();
+    }
     IdleOnce();
   }
   window_.hide();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/Forms.h"
@@ -30,6 +31,10 @@ class TEventLoop {
   // cannot be opened; the loop then runs without the log.
   bool LogFramesTo(const std::string& path);
 
+  // Runs `action` once, as soon as the window's first paint is on screen (for
+  // work that can wait until the player sees the window).
+  void AfterFirstPaint(std::function<void()> action) { after_first_paint_ = std::move(action); }
+
   // Shows the window and runs until it is closed.
   void Run();
 
@@ -42,6 +47,7 @@ class TEventLoop {
   TFramePacer pacer_;
   std::optional<std::int64_t> wait_us_ = 0;  // nothing: until an event arrives
   std::FILE* frame_log_ = nullptr;
+  std::function<void()> after_first_paint_;
 };
 
 }  // namespace zb

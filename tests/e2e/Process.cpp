@@ -40,16 +40,16 @@ std::string ReadFile(const std::string& path) {
 
 TProcess::TProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env)
     : out_path_(TempPath("out")), err_path_(TempPath("err")) {
+  // This process's environment, then `env` in order: a later setting of a name
+  // replaces an earlier one.
   std::vector<std::string> envs;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    bool replaced = false;
-    for (const std::string& extra : env)
-      if (extra.substr(0, extra.find('=')) == name) replaced = true;
-    if (!replaced) envs.push_back(entry);
-  }
-  for (const std::string& extra : env) envs.push_back(extra);
+  auto set = [&envs](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(envs, [&](const std::string& e) { return e.compare(0, name.size(), name) == 0; });
+    envs.push_back(entry);
+  };
+  for (char** e = environ; *e != nullptr; ++e) set(*e);
+  for (const std::string& extra : env) set(extra);
 
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -13,8 +13,9 @@ namespace zb::e2e {
 
 class TProcess {
  public:
-  // Starts `argv` (found on PATH when it has no '/') with `env` ("NAME=value")
-  // added to this process's environment; standard output and error go to files.
+  // Starts `argv` (found on PATH when it has no '/') with `env` ("NAME=value",
+  // later ones winning) over this process's environment; standard output and
+  // error go to files.
   TProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env);
   // Ends the process (SIGTERM, then SIGKILL) if it still runs.
   ~TProcess();

@@ -18,8 +18,8 @@ TPixelSurface ShownScreen(const TForm& form) {
   return out;
 }
 
-TPixelSurface ExpectedScreen(const std::function<void(TGameHarness&)>& steps) {
-  TGameHarness h(1000, 500);
+TPixelSurface ExpectedScreen(const std::function<void(TGameHarness&)>& steps, int outer_width) {
+  TGameHarness h(1000, outer_width);
   steps(h);
   return ShownScreen(h.Game());
 }

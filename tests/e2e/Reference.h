@@ -15,9 +15,10 @@ namespace zb::e2e {
 // controls over it.
 TPixelSurface ShownScreen(const TForm& form);
 
-// A headless program with the window's outer width as the real window reports
-// it without a window manager (no frame: 500), after `steps`, as shown.
-TPixelSurface ExpectedScreen(const std::function<void(TGameHarness&)>& steps);
+// A headless program whose window is `outer_width` wide with its frame (the
+// real window without a window manager has none: 500), after `steps`, as shown.
+TPixelSurface ExpectedScreen(const std::function<void(TGameHarness&)>& steps,
+                             int outer_width = 500);
 
 // Steps that recur: a start from the menu, and a game lost with the left arrow held.
 void StartFromMenu(TGameHarness& h);

@@ -72,16 +72,24 @@ class GameWindow : public ::testing::Test {
   void SetUp() override {
     server_ = std::make_unique<TXServer>();
     x_ = std::make_unique<TXClient>(server_->Name());
-    game_ = std::make_unique<TProcess>(
-        std::vector<std::string>{ZB_PROGRAM},
-        std::vector<std::string>{"DISPLAY=" + server_->Name(), "SDL_AUDIODRIVER=dummy"});
-    ASSERT_TRUE(WaitUntil(
+    if (WithWindowManager()) {
+      window_manager_ =
+          std::make_unique<TProcess>(std::vector<std::string>{"openbox"},
+                                     std::vector<std::string>{"DISPLAY=" + server_->Name()});
+      ASSERT_TRUE(WaitUntil([this] { return x_->WindowManagerRunning(); }, kDeadline))
+          << "openbox did not start: " << window_manager_->Errors();
+    }
+    std::vector<std::string> env{"DISPLAY=" + server_->Name(), "SDL_AUDIODRIVER=dummy"};
+    for (const std::string& e : ExtraEnvironment()) env.push_back(e);
+    game_ = std::make_unique<TProcess>(std::vector<std::string>{ZB_PROGRAM}, env);
+    WaitUntil(
         [this] {
           window_ = x_->FindWindow("zorumi-block");
           return window_ != 0 || !game_->Running();
         },
-        kDeadline));
-    ASSERT_NE(window_, 0u) << "no window; the program said: " << game_->Errors();
+        kDeadline);
+    ASSERT_NE(window_, 0u) << "no window; the program said: " << game_->Errors()
+                           << "; the windows: " << WindowTree();
     frame_ = x_->Geometry(window_);
     client_ = Bounds(frame_.Left, frame_.Top + kMenuBarHeight, 500, 500);
     ASSERT_TRUE(Shows(ExpectedScreen([](TGameHarness&) {}), kWhole));
@@ -89,10 +97,20 @@ class GameWindow : public ::testing::Test {
 
   void TearDown() override {
     game_.reset();
+    window_manager_.reset();
     x_.reset();
     server_.reset();
   }
 
+  // The server's window tree as xwininfo shows it, for a failure message.
+  std::string WindowTree() {
+    TProcess tree({"xwininfo", "-root", "-tree"}, {"DISPLAY=" + server_->Name()});
+    tree.Wait(kDeadline);
+    return tree.Output();
+  }
+
+  // Whether a window manager frames the window.
+  virtual bool WithWindowManager() const { return false; }
   // Settings for the program beyond the display and the silent sound driver.
   virtual std::vector<std::string> ExtraEnvironment() const { return {}; }
 
@@ -179,6 +197,7 @@ class GameWindow : public ::testing::Test {
 
   std::unique_ptr<TXServer> server_;
   std::unique_ptr<TXClient> x_;
+  std::unique_ptr<TProcess> window_manager_;
   std::unique_ptr<TProcess> game_;
   TWindowId window_ = 0;
   TRect frame_;
@@ -364,6 +383,70 @@ INSTANTIATE_TEST_SUITE_P(Ways, Leaving,
                          ::testing::Values(LeaveBy::MenuKeys, LeaveBy::MenuMouse,
                                            LeaveBy::CloseButton),
                          LeaveName);
+
+// Sound through SDL's disk driver, which writes what the device would play to
+// a file: silence on the title screen, the game's sounds once the ball moves.
+class WithSoundOnDisk : public GameWindow {
+ protected:
+  std::vector<std::string> ExtraEnvironment() const override {
+    return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + SoundFile()};
+  }
+  static std::string SoundFile() {
+    char cwd[4096] = "";
+    return std::string(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".") + "/e2e-sound.raw";
+  }
+  // Bytes written so far, and whether any of them is not silence.
+  static std::pair<std::size_t, bool> Heard() {
+    std::FILE* f = std::fopen(SoundFile().c_str(), "rb");
+    if (f == nullptr) return {0, false};
+    std::size_t total = 0;
+    bool sound = false;
+    unsigned char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0; total += n)
+      for (std::size_t i = 0; i < n; ++i) sound = sound || buffer[i] != 0;
+    std::fclose(f);
+    return {total, sound};
+  }
+  void SetUp() override {
+    std::remove(SoundFile().c_str());
+    GameWindow::SetUp();
+  }
+};
+
+TEST_F(WithSoundOnDisk, TheDevicePlaysSilenceThenTheGamesSounds) {
+  // The device opens once the title shows and plays silence.
+  ASSERT_TRUE(WaitUntil([] { return Heard().first > 8192; }, kDeadline)) << game_->Errors();
+  EXPECT_FALSE(Heard().second);
+  Focus();
+  Key("F9");
+  // The served ball comes down onto the bar and bounces: its sound is played.
+  EXPECT_TRUE(WaitUntil([] { return Heard().second; }, kDeadline));
+}
+
+// Under a window manager the window has a frame, and the serve centres the bar
+// on the window's outer width, frame included.
+class UnderAWindowManager : public GameWindow {
+ protected:
+  bool WithWindowManager() const override { return true; }
+};
+
+TEST_F(UnderAWindowManager, ServesTheBarByTheFramedWidth) {
+  TXClient::TFrameExtents extents;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        extents = x_->FrameExtents(window_);
+        return extents.Left + extents.Right > 0;
+      },
+      kDeadline));
+  const int outer_width = extents.Left + 500 + extents.Right;
+  ASSERT_GT(outer_width, 500);
+  Focus();
+  Key("F9");
+  EXPECT_TRUE(Shows(ExpectedScreen(StartFromMenu, outer_width), kStillBands));
+  const int bar_left = (outer_width - 80) / 2;
+  EXPECT_TRUE(WaitUntil([&] { return BarAt(bar_left, bar_left + 79); }, kDeadline))
+      << BarSpan().first << " for a window " << outer_width << " wide";
+}
 
 // A machine without a sound device, or without any Japanese face: the game
 // runs all the same (silent, and with the menu in a face that lacks its

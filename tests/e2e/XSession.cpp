@@ -59,6 +59,10 @@ TXClient::TXClient(const std::string& display)
     : x_(std::make_unique<TState>()), display_name_(display) {
   x_->display = XOpenDisplay(display.c_str());
   if (x_->display == nullptr) throw std::runtime_error("cannot open display " + display);
+  // Windows come and go while the tests look at them (menus, other clients);
+  // asking about one that has just gone is no error here. Xlib's default
+  // handler would end the test program.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }
 
 TXClient::~TXClient() {
@@ -133,6 +137,25 @@ std::string TXClient::Title(TWindowId window) {
   return title;
 }
 
+namespace {
+// The first `count` 32-bit items of a CARDINAL or WINDOW property, or none.
+std::vector<long> LongProperty(Display* d, Window window, const char* name, Atom type, long count) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, count, False, type, &actual,
+                         &format, &items, &after, &data) == Success &&
+      data != nullptr && format == 32 && items == static_cast<unsigned long>(count)) {
+    const auto* v = reinterpret_cast<const long*>(data);  // 32-bit items come as longs
+    values.assign(v, v + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+}  // namespace
+
 std::pair<int, int> TXClient::IconSize(TWindowId window) {
   Display* d = x_->display;
   Atom type = 0;
@@ -149,6 +172,19 @@ std::pair<int, int> TXClient::IconSize(TWindowId window) {
   }
   if (data != nullptr) XFree(data);
   return size;
+}
+
+TXClient::TFrameExtents TXClient::FrameExtents(TWindowId window) {
+  const std::vector<long> v =
+      LongProperty(x_->display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+  if (v.empty()) return {};
+  return TFrameExtents{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                       static_cast<int>(v[3])};
+}
+
+bool TXClient::WindowManagerRunning() {
+  Display* d = x_->display;
+  return !LongProperty(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty();
 }
 
 bool TXClient::FixedSize(TWindowId window, int width, int height) {

@@ -49,6 +49,14 @@ class TXClient {
   std::string Title(TWindowId window);
   // The minimum and maximum size the window asks the window manager for.
   bool FixedSize(TWindowId window, int width, int height);
+  struct TFrameExtents {
+    int Left = 0, Right = 0, Top = 0, Bottom = 0;
+  };
+  // The window manager's frame around the window (_NET_FRAME_EXTENTS); all 0
+  // while there is none.
+  TFrameExtents FrameExtents(TWindowId window);
+  // Whether a window manager runs (one that announces itself on the root window).
+  bool WindowManagerRunning();
   // The width and height of the window's icon (_NET_WM_ICON's first image), 0 by 0 for none.
   std::pair<int, int> IconSize(TWindowId window);
   // Asks the window to close as a window manager's close button does.
