@@ -143,7 +143,15 @@ class GameWindow : public ::testing::Test {
 
   std::string Id() const { return std::to_string(window_); }
   void Focus() { ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", Id()})); }
-  void Key(const std::string& keys) { ASSERT_TRUE(x_->Xdotool({"key", "--window", Id(), keys})); }
+  // A key whose effect ends the program: the window may be gone before xdotool
+  // sends the key's release, which it reports as an error. What counts is the
+  // exit, which the caller checks.
+  void KeyThatEndsTheProgram(const std::string& keys) {
+    x_->Xdotool({"key", "--window", Id(), keys});
+  }
+  void Key(const std::string& keys) {
+    ASSERT_TRUE(x_->Xdotool({"key", "--window", Id(), keys})) << x_->LastError();
+  }
   // Held keys go through the server's real keyboard (the game polls its state).
   void Hold(const std::string& key) { ASSERT_TRUE(x_->Xdotool({"keydown", key})); }
   void Release(const std::string& key) { ASSERT_TRUE(x_->Xdotool({"keyup", key})); }
@@ -360,7 +368,7 @@ TEST_P(Leaving, EndsTheProgramCleanly) {
   switch (GetParam()) {
     case LeaveBy::MenuKeys:
       Key("alt+g");
-      Key("x");
+      KeyThatEndsTheProgram("x");
       break;
     case LeaveBy::MenuMouse:
       PickFromMenuWithMouse(1);
@@ -494,7 +502,7 @@ TEST_P(Without, TheGameStillRunsAndEnds) {
   Key("F9");
   EXPECT_TRUE(Shows(ExpectedScreen(StartFromMenu), kStillBands));
   Key("alt+g");
-  Key("x");
+  KeyThatEndsTheProgram("x");
   const std::optional<int> code = game_->Wait(kDeadline);
   ASSERT_TRUE(code.has_value()) << "still running";
   EXPECT_EQ(*code, 0) << game_->Errors();

@@ -236,7 +236,10 @@ TPixelSurface TXClient::Capture(const TRect& area) {
 bool TXClient::Xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunToEnd(argv, {"DISPLAY=" + display_name_}) == 0;
+  TProcess run(argv, {"DISPLAY=" + display_name_});
+  const std::optional<int> code = run.Wait(std::chrono::seconds(20));
+  last_error_ = code ? run.Errors() : "xdotool did not finish";
+  return code == 0;
 }
 
 }  // namespace zb::e2e

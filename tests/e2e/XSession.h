@@ -65,14 +65,17 @@ class TXClient {
   // The screen's pixels in `area` (screen coordinates), 0x00BBGGRR like the canvas.
   TPixelSurface Capture(const TRect& area);
 
-  // Runs xdotool with `args` on this display; true when it succeeded.
+  // Runs xdotool with `args` on this display; true when it succeeded, else
+  // LastError says what it printed.
   bool Xdotool(const std::vector<std::string>& args);
+  const std::string& LastError() const { return last_error_; }
   const std::string& DisplayName() const { return display_name_; }
 
  private:
   struct TState;
   std::unique_ptr<TState> x_;
   std::string display_name_;
+  std::string last_error_;
 };
 
 }  // namespace zb::e2e
