@@ -44,6 +44,11 @@ void TMenuItem::Click() {
 
 void TMenuItem::Add(TMenuItem* item) {
   if (item == nullptr || item == this) return;
+  // An item placed under one of its own sub-items would make the tree a ring
+  // that every walk up or down follows for ever.
+  for (const TMenuItem* m = parent_; m != nullptr; m = m->parent_)
+    if (m == item)
+      throw EInvalidOperation("Menu item " + item->Name() + " cannot go under its own sub-item");
   if (item->parent_ != nullptr) item->parent_->Remove(item);
   item->parent_ = this;
   items_.push_back(item);
@@ -82,8 +87,8 @@ const TPropList& TMenuItem::Properties() const {
               {
                   StringProperty<TMenuItem>("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption,
                                             &TMenuItem::CaptionStored),
-                  BooleanProperty<TMenuItem>("Enabled", &TMenuItem::Enabled,
-                                             &TMenuItem::SetEnabled, &TMenuItem::EnabledStored),
+                  BooleanProperty<TMenuItem>("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled,
+                                             &TMenuItem::EnabledStored),
                   IntegerProperty<TMenuItem>("ShortCut", &TMenuItem::ShortCut,
                                              &TMenuItem::SetShortCut, &TMenuItem::ShortCutStored),
                   EventProperty<TMenuItem>("OnClick", &TMenuItem::OnClick),
@@ -95,7 +100,9 @@ TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), items_(new TMenuIte
   items_->menu_ = this;
 }
 
-TMainMenu::~TMainMenu() { delete items_; }
+TMainMenu::~TMainMenu() {
+  delete items_;
+}
 
 namespace {
 TMenuItem* FindIn(const TMenuItem& m, int shortcut) {

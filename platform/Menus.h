@@ -30,6 +30,8 @@ class TMenuItem : public TComponent {
 
   int Count() const { return static_cast<int>(items_.size()); }
   TMenuItem* Items(int i) const { return items_.at(static_cast<std::size_t>(i)); }
+  // Moves `item` to the end of this item's sub-items; raises EInvalidOperation
+  // when `item` is this item's parent or further up.
   void Add(TMenuItem* item);
   void Remove(TMenuItem* item);
   TMenuItem* Parent() const { return parent_; }

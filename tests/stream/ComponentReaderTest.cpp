@@ -250,6 +250,35 @@ end
   EXPECT_EQ(inner->Buddy(), frame->FindComponent("Sibling"));
 }
 
+TEST(ComponentReader, RefusesAMenuItemUnderItsOwnSubItem) {
+  TTestForm form;
+  auto* menu = new TMainMenu(&form);
+  menu->SetName("MainMenu1");
+  auto* game = new TMenuItem(&form);
+  game->SetName("Game1");
+  menu->Items().Add(game);
+  auto* start = new TMenuItem(&form);
+  start->SetName("Start1");
+  game->Add(start);
+  const Bytes stream = FromText(R"(object Form1: TTestForm
+  inherited Start1: TMenuItem
+    inherited Game1: TMenuItem
+    end
+  end
+end
+)");
+  try {
+    ReadComponentResource(form, stream, Registry());
+    ADD_FAILURE() << "accepted";
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(
+        e.what(),
+        "Error reading Game1 at byte 40: Menu item Game1 cannot go under its own sub-item");
+  }
+  EXPECT_EQ(start->Parent(), game);
+  EXPECT_EQ(game->Parent(), &menu->Items());
+}
+
 TEST(ComponentReader, RefusesWithComponentPropertyAndByteAndFreesWhatItMade) {
   // Byte offsets: the root's properties begin at 20; after a property "Menu =
   // MainMenu1" (16 bytes) and the end of the properties a record begins at 37,
