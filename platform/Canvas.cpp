@@ -235,19 +235,38 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
   const TRect area{x, y, static_cast<int>(std::min(kMaxEdge, static_cast<long long>(x) + w)),
                    static_cast<int>(std::min(kMaxEdge, static_cast<long long>(y) + h))};
   ForEachClipped(area, [&](const TRect& c) {
+    const std::size_t width = static_cast<std::size_t>(c.Right - c.Left);
+    if (opaque == nullptr) {
+      // Opaque pictures replace whole rows.
+      for (int py = c.Top; py < c.Bottom; ++py) {
+        const TColor* src = colour + static_cast<std::size_t>(py - y) * stride + (c.Left - x);
+        std::copy(src, src + width, surface_.Row(py) + c.Left);
+      }
+      Touched(c);
+      return;
+    }
+    // Masked pictures copy each run of opaque pixels.
     TRect touched;
     for (int py = c.Top; py < c.Bottom; ++py) {
-      const std::size_t row = static_cast<std::size_t>(py - y) * static_cast<std::size_t>(stride);
-      TColor* drow = surface_.Row(py);
-      int first = -1, last = -1;
-      for (int px = c.Left; px < c.Right; ++px) {
-        const std::size_t i = row + static_cast<std::size_t>(px - x);
-        if (opaque != nullptr && opaque[i] == 0) continue;
-        drow[px] = colour[i] & kColorMask;
-        if (first < 0) first = px;
-        last = px;
+      const std::size_t offset = static_cast<std::size_t>(py - y) * stride + (c.Left - x);
+      const TColor* src = colour + offset;
+      const std::uint8_t* mask = opaque + offset;
+      TColor* dst = surface_.Row(py) + c.Left;
+      std::size_t first = width, last = 0;
+      for (std::size_t i = 0; i < width;) {
+        if (mask[i] == 0) {
+          ++i;
+          continue;
+        }
+        const std::size_t start = i;
+        while (i < width && mask[i] != 0) ++i;
+        std::copy(src + start, src + i, dst + start);
+        first = std::min(first, start);
+        last = i;
       }
-      if (first >= 0) touched = Union(touched, TRect{first, py, last + 1, py + 1});
+      if (first < last)
+        touched = Union(touched, TRect{c.Left + static_cast<int>(first), py,
+                                       c.Left + static_cast<int>(last), py + 1});
     }
     Touched(touched);
   });

@@ -113,8 +113,9 @@ class TCanvas {
   // copy mode plays no part.
   void BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& src, TColor transparent);
 
-  // Draws a w by h picture at (x, y): `colour` pixels row by row with `stride`
-  // pixels a row; where `opaque` is given, only pixels whose byte is non-zero.
+  // Draws a w by h picture at (x, y): `colour` pixels (24 bits each, the top
+  // byte clear) row by row with `stride` pixels a row; where `opaque` is given,
+  // only pixels whose byte is non-zero.
   void DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w, int h,
                    int stride);
 
