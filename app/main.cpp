@@ -62,6 +62,13 @@ int RunGame() {
 
 }  // namespace
 
+// For the leak checker of sanitizer builds: blocks that libraries keep for the
+// life of the process (fontconfig's parsed configuration, D-Bus's connection
+// set up by SDL, FLTK's cache of opened fonts); everything of the game's own is freed.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:Fl_Font_Descriptor\n";
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("%s %s\n", kProgram, ZB_VERSION);

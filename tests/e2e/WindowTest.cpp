@@ -233,6 +233,8 @@ enum class StartBy { F9, StartPicture, MenuKeys, MenuMouse };
 class Starting : public GameWindow, public ::testing::WithParamInterface<StartBy> {};
 
 TEST_P(Starting, BeginsStageOne) {
+  // Expectations are made before acting: the served ball waits only so long.
+  const TPixelSurface started = ExpectedScreen(StartFromMenu);
   switch (GetParam()) {
     case StartBy::F9:
       Focus();
@@ -251,7 +253,7 @@ TEST_P(Starting, BeginsStageOne) {
       break;
   }
   // Green playfield, stage 1's blocks in their cells, counters, two spare balls.
-  EXPECT_TRUE(Shows(ExpectedScreen(StartFromMenu), kStillBands));
+  EXPECT_TRUE(Shows(started, kStillBands));
   EXPECT_TRUE(WaitUntil([this] { return BarAt(210, 289); }, kDeadline));
 }
 
@@ -286,26 +288,29 @@ TEST_F(GameWindow, HoverShowsTheHighlightedStartFace) {
 }
 
 TEST_F(GameWindow, LosingThreeBallsEndsTheGameAndContinueReplaysTheStage) {
-  Focus();
-  Hold("Left");
-  Key("F9");
-  // The overlay's lettering over the frozen playfield, both buttons in their normal faces.
-  EXPECT_TRUE(Shows(ExpectedScreen(LoseWithLeftHeld), kAllButTheBar, 30s));
-  Release("Left");
-
-  MoveTo(250, 350);
   auto hover_continue = [](TGameHarness& h) {
     LoseWithLeftHeld(h);
     h.Game().MouseMove(0, 250, 350);
   };
-  EXPECT_TRUE(Shows(ExpectedScreen(hover_continue), {kStartButton, kContinueButton}));
+  const TPixelSurface lost = ExpectedScreen(LoseWithLeftHeld);
+  const TPixelSurface hovered = ExpectedScreen(hover_continue);
+  const TPixelSurface continued = ExpectedScreen([&](TGameHarness& h) {
+    hover_continue(h);
+    h.Game().MouseDown(mbLeft, 0, 250, 350);
+  });
+
+  Focus();
+  Hold("Left");
+  Key("F9");
+  // The overlay's lettering over the frozen playfield, both buttons in their normal faces.
+  EXPECT_TRUE(Shows(lost, kAllButTheBar, 30s));
+  Release("Left");
+
+  MoveTo(250, 350);
+  EXPECT_TRUE(Shows(hovered, {kStartButton, kContinueButton}));
 
   ClickAt(250, 350);
-  EXPECT_TRUE(Shows(ExpectedScreen([&](TGameHarness& h) {
-                      hover_continue(h);
-                      h.Game().MouseDown(mbLeft, 0, 250, 350);
-                    }),
-                    kStillBands));
+  EXPECT_TRUE(Shows(continued, kStillBands));
 }
 
 TEST_F(GameWindow, KeysTypedIntoAnotherWindowDoNotMoveTheBar) {
@@ -359,9 +364,10 @@ enum class LeaveBy { MenuKeys, MenuMouse, CloseButton };
 class Leaving : public GameWindow, public ::testing::WithParamInterface<LeaveBy> {};
 
 TEST_P(Leaving, EndsTheProgramCleanly) {
+  const TPixelSurface started = ExpectedScreen(StartFromMenu);
   Focus();
   Key("F9");  // leaving in the middle of a game, with sound playing
-  ASSERT_TRUE(Shows(ExpectedScreen(StartFromMenu), kStillBands));
+  ASSERT_TRUE(Shows(started, kStillBands));
   // Escape, which FLTK would take as a close request, leaves the game alone.
   Key("Escape");
   EXPECT_FALSE(game_->Wait(300ms).has_value());
@@ -448,9 +454,10 @@ TEST_F(UnderAWindowManager, ServesTheBarByTheFramedWidth) {
       kDeadline));
   const int outer_width = extents.Left + 500 + extents.Right;
   ASSERT_GT(outer_width, 500);
+  const TPixelSurface started = ExpectedScreen(StartFromMenu, outer_width);
   Focus();
   Key("F9");
-  EXPECT_TRUE(Shows(ExpectedScreen(StartFromMenu, outer_width), kStillBands));
+  EXPECT_TRUE(Shows(started, kStillBands));
   const int bar_left = (outer_width - 80) / 2;
   EXPECT_TRUE(WaitUntil([&] { return BarAt(bar_left, bar_left + 79); }, kDeadline))
       << BarSpan().first << " for a window " << outer_width << " wide";
@@ -498,9 +505,10 @@ TEST_P(Without, TheGameStillRunsAndEnds) {
     ASSERT_TRUE(japanese.Wait(kDeadline).has_value());
     ASSERT_EQ(japanese.Output(), "") << "the test's font set still has a Japanese face";
   }
+  const TPixelSurface started = ExpectedScreen(StartFromMenu);
   Focus();
   Key("F9");
-  EXPECT_TRUE(Shows(ExpectedScreen(StartFromMenu), kStillBands));
+  EXPECT_TRUE(Shows(started, kStillBands));
   Key("alt+g");
   KeyThatEndsTheProgram("x");
   const std::optional<int> code = game_->Wait(kDeadline);
