@@ -117,6 +117,10 @@ struct TBadManifest {
   const char* Reason;  // the message after "form.txt:LINE:COLUMN: "
 };
 
+void PrintTo(const TBadManifest& bad, std::ostream* os) {
+  *os << bad.What;
+}
+
 const TBadManifest kBadManifests[] = {
     {"malformed", "object Form1: TForm1\n  Caption = 'Zorumi\nend\n", 2, 13, "Unterminated string"},
     {"unknown keyword", "object Form1: TForm1\n  Icon.Data = {png 'icon.ico'}\nend\n", 2, 15,
