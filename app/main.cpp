@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Form1.h"
+#include "app/MainForm.h"
 #include "game/Tuning.h"
 #include "platform/fltk/Display.h"
 #include "platform/fltk/EventLoop.h"
@@ -15,7 +16,6 @@
 #include "platform/fltk/MainWindow.h"
 #include "platform/fltk/MonotonicClock.h"
 #include "platform/sdl/SdlWaveOutput.h"
-#include "tests/support/StandInForm.h"
 
 namespace {
 
@@ -23,11 +23,10 @@ constexpr const char* kProgram = "zorumi-block";
 constexpr const char* kUsage = "usage: zorumi-block [--help | --version]";
 
 // ---- The form source ---------------------------------------------------------
-// The one place that decides where the main window comes from. For now it is
-// built in code with stand-in pictures and sounds; when the stored form is
-// compiled into the program, this function reads it instead.
-std::unique_ptr<zb::TForm1> CreateMainForm(zb::TApplication& application) {
-  return zb::BuildStandInForm(application);
+// The one place that decides where the main window comes from: the stored form
+// compiled into the program, with every picture and sound.
+std::unique_ptr<zb::TForm1> CreateForm(zb::TApplication& application) {
+  return zb::CreateMainForm(application);
 }
 // ------------------------------------------------------------------------------
 
@@ -43,7 +42,7 @@ int RunGame() {
   zb::TApplication application(keyboard, clock, wave);
   // Destroyed in reverse order: the window, then the form (whose players stop
   // their sounds), then the wave output.
-  const std::unique_ptr<zb::TForm1> form = CreateMainForm(application);
+  const std::unique_ptr<zb::TForm1> form = CreateForm(application);
   {
     zb::TMainWindow window(*form, keyboard);
     zb::TEventLoop loop(application, window, clock, zb::FramePeriod);

@@ -74,7 +74,7 @@ int Startup(const std::string& program, int runs) {
     return 1;
   }
   TXClient x(display);
-  const TPixelSurface title = ExpectedScreen([](TGameHarness&) {});
+  const TPixelSurface title = ExpectedScreen([](TReferenceGame&) {});
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const double ms = StartupOnce(x, program, title);

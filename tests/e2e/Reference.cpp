@@ -1,11 +1,31 @@
-// Expected screens from the headless game.
+// Expected screens from the headless game with the program's main window.
 #include "tests/e2e/Reference.h"
 
 #include <stdexcept>
 
+#include "app/MainForm.h"
+#include "platform/Repaint.h"
 #include "platform/fltk/Composition.h"
 
 namespace zb::e2e {
+
+TReferenceGame::TReferenceGame(int outer_width)
+    : outer_width_(outer_width), form_(CreateMainForm(Application)) {
+  form_->OuterWidthProvider([this] { return outer_width_; });
+  // The window appears: the window system has all of it painted.
+  Repaint(form_->Surface().BoundsRect());
+}
+
+void TReferenceGame::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    Clock.Advance(12);
+    Application.DoIdle();
+  }
+}
+
+void TReferenceGame::Repaint(const TRect& area) {
+  RepaintExposed(*form_, area);
+}
 
 TPixelSurface ShownScreen(const TForm& form) {
   const TPixelSurface& canvas = form.Surface();
@@ -18,17 +38,17 @@ TPixelSurface ShownScreen(const TForm& form) {
   return out;
 }
 
-TPixelSurface ExpectedScreen(const std::function<void(TGameHarness&)>& steps, int outer_width) {
-  TGameHarness h(1000, outer_width);
+TPixelSurface ExpectedScreen(const std::function<void(TReferenceGame&)>& steps, int outer_width) {
+  TReferenceGame h(outer_width);
   steps(h);
   return ShownScreen(h.Game());
 }
 
-void StartFromMenu(TGameHarness& h) {
-  h.Game().GameStart1->Click();
+void StartFromMenu(TReferenceGame& h) {
+  h.StartFromMenu();
 }
 
-void LoseWithLeftHeld(TGameHarness& h) {
+void LoseWithLeftHeld(TReferenceGame& h) {
   h.Keys.SetArrows(true, false);
   StartFromMenu(h);
   for (int frame = 0; h.IdleInstalled(); ++frame) {
@@ -36,11 +56,6 @@ void LoseWithLeftHeld(TGameHarness& h) {
     h.RunFrames(1);
   }
   h.Keys.ReleaseAll();
-}
-
-TColor WindowColour() {
-  TGameHarness h(1000, 500);
-  return h.Game().Color();
 }
 
 }  // namespace zb::e2e

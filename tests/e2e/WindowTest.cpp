@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ImageList.h"
 #include "tests/e2e/Process.h"
 #include "tests/e2e/Reference.h"
 #include "tests/e2e/XSession.h"
@@ -22,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kMenuBarHeight = 25;
+constexpr int kBarTop = 390;     // the bar pictures' top row in the client area
 constexpr auto kDeadline = 15s;  // generous: a loaded two-core machine
 
 // Rows of the client area that stay still from a serve until the ball has
@@ -92,7 +94,7 @@ class GameWindow : public ::testing::Test {
                            << "; the windows: " << WindowTree();
     frame_ = x_->Geometry(window_);
     client_ = Bounds(frame_.Left, frame_.Top + kMenuBarHeight, 500, 500);
-    ASSERT_TRUE(Shows(ExpectedScreen([](TGameHarness&) {}), kWhole));
+    ASSERT_TRUE(Shows(ExpectedScreen([](TReferenceGame&) {}), kWhole));
   }
 
   void TearDown() override {
@@ -181,27 +183,27 @@ class GameWindow : public ::testing::Test {
         {"mousemove", std::to_string(popup.Left + 20), std::to_string(y), "click", "1"}));
   }
 
-  // Left and right ends of the bar: the longest run of non-background pixels
-  // across a row of its body.
-  std::pair<int, int> BarSpan() {
-    const TPixelSurface row = x_->Capture(Bounds(client_.Left, client_.Top + 420, 500, 1));
-    int best_left = -1, best_length = 0;
-    for (int x = 0; x < 500;) {
-      if (row.At(x, 0) == background_) {
-        ++x;
-        continue;
+  // Where the bar is: the left edge at which one of the bar pictures shows
+  // with every opaque pixel on the screen; -1 while none does (the ball over it).
+  int BarLeft() {
+    const TPixelSurface band = x_->Capture(Bounds(client_.Left, client_.Top + kBarTop, 500, 55));
+    const TImageList& bars = *reference_.Game().BarImageList;
+    for (int left = 0; left + bars.Width() <= 500; ++left) {
+      for (int picture = 0; picture < bars.Count(); ++picture) {
+        const TColor* colour = bars.PictureColour(picture);
+        const std::uint8_t* opaque = bars.PictureOpaque(picture);
+        bool shown = true;
+        for (int y = 0; shown && y < bars.Height(); ++y)
+          for (int x = 0; shown && x < bars.Width(); ++x) {
+            const int i = y * bars.Width() + x;
+            shown = opaque[i] == 0 || band.At(left + x, y) == colour[i];
+          }
+        if (shown) return left;
       }
-      int end = x;
-      while (end < 500 && row.At(end, 0) != background_) ++end;
-      if (end - x > best_length) {
-        best_left = x;
-        best_length = end - x;
-      }
-      x = end;
     }
-    return {best_left, best_left + best_length - 1};
+    return -1;
   }
-  bool BarAt(int left, int right) { return BarSpan() == std::make_pair(left, right); }
+  bool BarAt(int left) { return BarLeft() == left; }
 
   std::unique_ptr<TXServer> server_;
   std::unique_ptr<TXClient> x_;
@@ -210,7 +212,7 @@ class GameWindow : public ::testing::Test {
   TWindowId window_ = 0;
   TRect frame_;
   TRect client_;
-  const TColor background_ = WindowColour();
+  TReferenceGame reference_;  // the pictures the window draws with
 };
 
 TEST_F(GameWindow, OpensFixedWithCaptionTitlePictureAndStartButton) {
@@ -223,7 +225,7 @@ TEST_F(GameWindow, OpensFixedWithCaptionTitlePictureAndStartButton) {
   EXPECT_EQ(frame_.Left, 193);
   EXPECT_EQ(frame_.Top, 106);
   // The form's icon, when it has one, is the window's.
-  TGameHarness h(1000, 500);
+  TReferenceGame h;
   const TPixelSurface& icon = h.Game().Icon()->Surface();
   EXPECT_EQ(x_->IconSize(window_), std::make_pair(icon.Width(), icon.Height()));
 }
@@ -254,7 +256,7 @@ TEST_P(Starting, BeginsStageOne) {
   }
   // Green playfield, stage 1's blocks in their cells, counters, two spare balls.
   EXPECT_TRUE(Shows(started, kStillBands));
-  EXPECT_TRUE(WaitUntil([this] { return BarAt(210, 289); }, kDeadline));
+  EXPECT_TRUE(WaitUntil([this] { return BarAt(210); }, kDeadline));
 }
 
 std::string StartName(const ::testing::TestParamInfo<StartBy>& info) {
@@ -270,31 +272,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, Starting,
 TEST_F(GameWindow, HeldArrowsMoveTheBarToEachWall) {
   Focus();
   Key("F9");
-  ASSERT_TRUE(WaitUntil([this] { return BarAt(210, 289); }, kDeadline));
+  ASSERT_TRUE(WaitUntil([this] { return BarAt(210); }, kDeadline));
   Hold("Right");
-  EXPECT_TRUE(WaitUntil([this] { return BarAt(420, 499); }, kDeadline)) << BarSpan().first;
+  EXPECT_TRUE(WaitUntil([this] { return BarAt(420); }, kDeadline)) << BarLeft();
   Release("Right");
   Hold("Left");
-  EXPECT_TRUE(WaitUntil([this] { return BarAt(0, 79); }, kDeadline)) << BarSpan().first;
+  EXPECT_TRUE(WaitUntil([this] { return BarAt(0); }, kDeadline)) << BarLeft();
   Release("Left");
 }
 
 TEST_F(GameWindow, HoverShowsTheHighlightedStartFace) {
   MoveTo(250, 300);
-  EXPECT_TRUE(Shows(ExpectedScreen([](TGameHarness& h) { h.Game().MouseMove(0, 250, 300); }),
+  EXPECT_TRUE(Shows(ExpectedScreen([](TReferenceGame& h) { h.Game().MouseMove(0, 250, 300); }),
                     {kStartButton}));
   MoveTo(250, 200);
-  EXPECT_TRUE(Shows(ExpectedScreen([](TGameHarness&) {}), kWhole));
+  EXPECT_TRUE(Shows(ExpectedScreen([](TReferenceGame&) {}), kWhole));
 }
 
 TEST_F(GameWindow, LosingThreeBallsEndsTheGameAndContinueReplaysTheStage) {
-  auto hover_continue = [](TGameHarness& h) {
+  auto hover_continue = [](TReferenceGame& h) {
     LoseWithLeftHeld(h);
     h.Game().MouseMove(0, 250, 350);
   };
   const TPixelSurface lost = ExpectedScreen(LoseWithLeftHeld);
   const TPixelSurface hovered = ExpectedScreen(hover_continue);
-  const TPixelSurface continued = ExpectedScreen([&](TGameHarness& h) {
+  const TPixelSurface continued = ExpectedScreen([&](TReferenceGame& h) {
     hover_continue(h);
     h.Game().MouseDown(mbLeft, 0, 250, 350);
   });
@@ -316,7 +318,7 @@ TEST_F(GameWindow, LosingThreeBallsEndsTheGameAndContinueReplaysTheStage) {
 TEST_F(GameWindow, KeysTypedIntoAnotherWindowDoNotMoveTheBar) {
   Focus();
   Key("F9");
-  ASSERT_TRUE(WaitUntil([this] { return BarAt(210, 289); }, kDeadline));
+  ASSERT_TRUE(WaitUntil([this] { return BarAt(210); }, kDeadline));
 
   TProcess other({"xmessage", "-geometry", "+760+10", "another window"},
                  {"DISPLAY=" + server_->Name()});
@@ -326,19 +328,24 @@ TEST_F(GameWindow, KeysTypedIntoAnotherWindowDoNotMoveTheBar) {
   ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", std::to_string(other_window)}));
   Hold("Right");
   // Long enough for many frames; the ball still waits for its serve meanwhile.
-  EXPECT_FALSE(WaitUntil([this] { return !BarAt(210, 289); }, 300ms));
+  EXPECT_FALSE(WaitUntil(
+      [this] {
+        const int left = BarLeft();
+        return left >= 0 && left != 210;
+      },
+      300ms));
   Release("Right");
 
   // The same keys with the game focused do move it.
   Focus();
   Hold("Right");
-  EXPECT_TRUE(WaitUntil([this] { return BarAt(420, 499); }, kDeadline));
+  EXPECT_TRUE(WaitUntil([this] { return BarAt(420); }, kDeadline));
   Release("Right");
 }
 
 TEST_F(GameWindow, UncoveringRepaintsThroughTheFormAndDropsTheHighlight) {
   MoveTo(250, 300);
-  ASSERT_TRUE(Shows(ExpectedScreen([](TGameHarness& h) { h.Game().MouseMove(0, 250, 300); }),
+  ASSERT_TRUE(Shows(ExpectedScreen([](TReferenceGame& h) { h.Game().MouseMove(0, 250, 300); }),
                     {kStartButton}));
   {
     // Another window over the top left of the title, away from the button.
@@ -352,7 +359,7 @@ TEST_F(GameWindow, UncoveringRepaintsThroughTheFormAndDropsTheHighlight) {
   // Uncovered, the window system asks for a repaint: the title's paint runs
   // there and puts the Start button back to its normal face, although the
   // pointer has not moved.
-  EXPECT_TRUE(Shows(ExpectedScreen([](TGameHarness& h) {
+  EXPECT_TRUE(Shows(ExpectedScreen([](TReferenceGame& h) {
                       h.Game().MouseMove(0, 250, 300);
                       h.Repaint(Rect(20, 20, 220, 120));
                     }),
@@ -459,8 +466,8 @@ TEST_F(UnderAWindowManager, ServesTheBarByTheFramedWidth) {
   Key("F9");
   EXPECT_TRUE(Shows(started, kStillBands));
   const int bar_left = (outer_width - 80) / 2;
-  EXPECT_TRUE(WaitUntil([&] { return BarAt(bar_left, bar_left + 79); }, kDeadline))
-      << BarSpan().first << " for a window " << outer_width << " wide";
+  EXPECT_TRUE(WaitUntil([&] { return BarAt(bar_left); }, kDeadline))
+      << BarLeft() << " for a window " << outer_width << " wide";
 }
 
 // A machine without a sound device, or without any Japanese face: the game
