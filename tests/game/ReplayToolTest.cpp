@@ -2,6 +2,7 @@
 // screenshot encoders with their checksums.
 #include <gtest/gtest.h>
 
+#include "platform/PngFile.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/StandInPictures.h"
 #include "tools/replay/ImageFiles.h"
