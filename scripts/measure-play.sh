@@ -5,8 +5,8 @@
 # percentiles, and the peak memory (VmHWM).
 #   scripts/measure-play.sh [BUILD_DIR] [SECONDS]     (defaults: build, 20)
 # The play: a game is started with F9, the arrow keys are held, left and right
-# in turn, a second each, and F9 is pressed every quarter second so that a
-# lost game starts again at once. Frame times come from the program's own
+# in turn, a second each, and F9 is pressed every second so that a lost game
+# starts again. Frame times come from the program's own
 # diagnostic log: with ZB_FRAME_LOG=FILE set, it writes the monotonic time in
 # microseconds of every idle call that ran a frame, one per line. Intervals
 # longer than 100 ms are pauses between games and are counted, not ranked.
@@ -54,21 +54,23 @@ xdotool windowfocus --sync "$window"
 xdotool key --window "$window" F9
 sleep 0.5
 
-ticks=$(getconf CLK_TCK)
+clk_tck=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
 start_cpu=$(cpu_ticks)
 start_ns=$(date +%s%N)
-end_ns=$((start_ns + seconds * 1000000000))
-key=Left
-while [ "$(date +%s%N)" -lt "$end_ns" ]; do
-  xdotool keydown "$key"
-  for _ in 1 2 3 4; do
-    sleep 0.25
-    xdotool key --window "$window" F9
-  done
-  xdotool keyup "$key"
-  if [ "$key" = Left ]; then key=Right; else key=Left; fi
+
+# One xdotool process drives the whole play (its own sleeps between steps), so
+# that starting helper processes does not disturb the timing: each second the
+# held arrow changes sides and F9 starts a new game if the last one was lost.
+steps=(keydown Left)
+held=Left
+for _ in $(seq "$seconds"); do
+  if [ "$held" = Left ]; then next=Right; else next=Left; fi
+  steps+=(sleep 1 keyup "$held" keydown "$next" key --window "$window" F9)
+  held=$next
 done
+steps+=(keyup "$held")
+xdotool "${steps[@]}"
 stop_ns=$(date +%s%N)
 stop_cpu=$(cpu_ticks)
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
@@ -81,7 +83,7 @@ for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 wait "$game" || { echo "measure-play: the program did not end cleanly" >&2; exit 1; }
 
 wall_s=$(awk -v a="$start_ns" -v b="$stop_ns" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
-awk -v c=$((stop_cpu - start_cpu)) -v t="$ticks" -v w="$wall_s" -v k="$peak_kb" 'BEGIN {
+awk -v c=$((stop_cpu - start_cpu)) -v t="$clk_tck" -v w="$wall_s" -v k="$peak_kb" 'BEGIN {
   printf "CPU: %.2f%% of one core (%.2f s of CPU over %.1f s)\n", 100 * c / t / w, c / t, w
   printf "peak memory (VmHWM): %.1f MB\n", k / 1024
 }'
@@ -96,13 +98,18 @@ n=$(wc -l < "$work/intervals")
 [ "$n" -gt 0 ] || { echo "measure-play: no frames were logged" >&2; exit 1; }
 pct() { awk -v n="$n" -v q="$1" 'BEGIN { i = int(n * q / 100 + 0.999999); if (i < 1) i = 1; print i }'; }
 # The game counts whole milliseconds: a frame woken a few microseconds earlier
-# within its millisecond than the one before follows it after 11.99 ms, so the
-# share is given both exactly and to the nearest 0.1 ms.
+# within its millisecond than the one before follows it after 11.99 ms. So the
+# share is given three ways: exactly, to the nearest 0.1 ms, and on the game's
+# own millisecond clock (the whole milliseconds between the frames' ticks).
 within=$(awk '$1 >= 12 && $1 <= 13 { c++ } END { print c + 0 }' "$work/intervals")
 near=$(awk '$1 >= 11.95 && $1 < 13.05 { c++ } END { print c + 0 }' "$work/intervals")
+on_clock=$(awk 'NR > 1 { d = int($1 / 1000) - int(prev / 1000); if (d <= 100) { n++; if (d >= 12 && d <= 13) c++ } }
+             { prev = $1 } END { printf "%d %d", c, n }' "$work/frames")
 printf 'frame intervals (%d): p1 %s ms, p50 %s ms, p99 %s ms, max %s ms\n' \
   "$n" "$(sed -n "$(pct 1)p" "$work/intervals")" "$(sed -n "$(pct 50)p" "$work/intervals")" \
   "$(sed -n "$(pct 99)p" "$work/intervals")" "$(tail -n1 "$work/intervals")"
-awk -v a="$within" -v b="$near" -v n="$n" 'BEGIN {
-  printf "within 12 to 13 ms: %.1f%% exactly, %.1f%% to the nearest 0.1 ms\n", 100 * a / n, 100 * b / n
+awk -v a="$within" -v b="$near" -v n="$n" -v t="$on_clock" 'BEGIN {
+  split(t, tk, " ")
+  printf "within 12 to 13 ms: %.1f%% exactly, %.1f%% to the nearest 0.1 ms, %.1f%% on the game'"'"'s clock\n",
+         100 * a / n, 100 * b / n, 100 * tk[1] / tk[2]
 }'

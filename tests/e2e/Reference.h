@@ -1,8 +1,8 @@
 // What the window should show, taken from the same game run headless with the
 // same main window as the program (its stored form): the expected screens come
 // from the game's own pictures and painting, so the checks hold whatever the
-// pictures look like. CreateReferenceForm is the one place that says which
-// main window that is.
+// pictures look like. TReferenceGame's constructor is the one place that says
+// which main window that is.
 #pragma once
 
 #include <functional>
