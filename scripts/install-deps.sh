@@ -9,7 +9,7 @@ build=(g++ cmake ninja-build pkg-config libfltk1.3-dev libsdl2-dev libjpeg-dev
 tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
        fontconfig xvfb xauth xdotool x11-utils x11-apps imagemagick sox libjpeg-turbo-progs openbox
        python3 python3-pil python3-numpy fonts-dejavu-core desktop-file-utils appstream dpkg-dev
-       file)
+       file man-db)
 
 want=("${build[@]}")
 if [ "${1:-all}" != play ]; then want+=("${tests[@]}"); fi
