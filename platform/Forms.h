@@ -173,7 +173,9 @@ class TApplication {
   // when there is none).
   bool DoIdle() {
     bool done = true;
-    if (OnIdle) OnIdle(nullptr, done);
+    // A copy: the handler may remove itself (the game does at game over).
+    const TIdleEvent handler = OnIdle;
+    if (handler) handler(nullptr, done);
     return done;
   }
 

@@ -49,7 +49,29 @@ endif()
 
 # Missing input files and wrong usage.
 expect_run(1 "nothing.bin: cannot read the file" to-text ${WORK}/nothing.bin)
-expect_run(2 "^usage: zorumi-form to-text BIN \\| to-binary TXT OUT")
+expect_run(2 "^usage: zorumi-form to-text BIN \\| to-binary TXT OUT \\| pack MANIFEST OUT \\| dump-embedded OUT")
 expect_run(2 "^usage: " to-text)
 expect_run(2 "^usage: " to-binary ${FIXTURES}/Form1.txt)
 expect_run(2 "^usage: " convert ${FIXTURES}/Form1.bin)
+expect_run(2 "^usage: " dump-embedded)
+
+# The stored form the program carries is the one the build packed from the
+# manifest, byte for byte, and packing the manifest by hand gives it again.
+expect_run(0 "^$" dump-embedded ${WORK}/embedded.bin)
+expect_run(0 "^$" pack ${MANIFEST} ${WORK}/packed.bin)
+foreach(made embedded packed)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${BUILT_FORM} ${WORK}/${made}.bin
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${made}.bin differs from the stored form the build packed")
+  endif()
+endforeach()
+# ... and reads as text naming the main window.
+expect_run(0 "^$" to-text ${WORK}/embedded.bin)
+if(NOT last_out MATCHES "^object Form1: TForm1\n")
+  message(FATAL_ERROR "to-text of the stored form does not open with the main window")
+endif()
+
+# A manifest naming a missing asset names the manifest's line and the file.
+file(WRITE ${WORK}/bad-form.txt "object Form1: TForm1\n  Icon.Data = {icon 'none.ico' '32x32'}\nend\n")
+expect_run(1 "bad-form.txt:2:[0-9]+: .*none.ico" pack ${WORK}/bad-form.txt ${WORK}/bad.bin)
