@@ -2,10 +2,7 @@
 # Builds the game and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_TESTS=OFF -DZB_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_TESTS=OFF \
+  -DZB_BUILD_BENCH=OFF >/dev/null
 cmake --build build-play -j "$(nproc)"
-if [ -x build-play/zorumi-block ]; then
-  exec build-play/zorumi-block "$@"
-fi
-echo "the windowed program is not built on this machine; replaying the sample game instead"
-exec build-play/zorumi-replay tools/replay/sample.replay
+exec build-play/zorumi-block "$@"
