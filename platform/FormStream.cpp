@@ -42,7 +42,8 @@ std::string Quoted(std::string_view s) {
   for (char c : s) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 32 || u == 127) {
-      out += "#" + std::to_string(u);
+      out += '#';
+      out += std::to_string(u);
     } else {
       out += c;
     }

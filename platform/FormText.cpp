@@ -53,7 +53,12 @@ std::string CurrencyText(std::int64_t raw) {
   std::string frac = std::to_string(magnitude % 10000);
   frac.insert(0, 4 - frac.size(), '0');
   while (frac.size() > 1 && frac.back() == '0') frac.pop_back();
-  return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + frac + "c";
+  std::string text = negative ? "-" : "";
+  text += std::to_string(magnitude / 10000);
+  text += '.';
+  text += frac;
+  text += 'c';
+  return text;
 }
 
 bool FitsNarrower(const TStreamValue& v) {
@@ -244,7 +249,7 @@ class TTextWriter {
       if (u < 32 || u == 127 || (kWide && u > 127)) {
         if (quoted) out_ += '\'';
         quoted = false;
-        const std::string escape = "#" + std::to_string(u);
+        const std::string escape = std::string(1, '#').append(std::to_string(u));
         out_ += escape;
         width += escape.size();
         continue;

@@ -3,6 +3,7 @@
 #include "tools/pack/AssetSource.h"
 
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -67,7 +68,10 @@ void PutLength(std::vector<std::uint8_t>& out, std::size_t n) {
 }
 
 void Append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  // Grown first, then copied: the same as an insert at the end.
+  const std::size_t at = out.size();
+  out.resize(at + bytes.size());
+  if (!bytes.empty()) std::memcpy(out.data() + at, bytes.data(), bytes.size());
 }
 
 void CheckArgumentCount(const TBinarySourceRequest& r, std::size_t low, std::size_t high,

@@ -7,7 +7,7 @@ namespace zb {
 std::string EmbedSource(std::string_view resource_name, std::span<const std::uint8_t> stream,
                         std::string_view origin) {
   static const char kHex[] = "0123456789abcdef";
-  const std::string array = "k" + std::string(resource_name);
+  const std::string array = std::string(1, 'k').append(resource_name);
   std::string out;
   out.reserve(stream.size() * 6 + 1024);
   out += "// The stored form " + std::string(resource_name) + ", packed by zorumi-pack from " +
