@@ -1,21 +1,9 @@
 // Starting and continuing a game: the menu command, the clicks on the Start and
 // Continue pictures, and the begin-play sequence both end in.
 #include "app/Form1.h"
+#include "game/ButtonAreas.h"
 
 namespace zb {
-
-namespace {
-
-// Click areas in client coordinates, all bounds exclusive. The Continue area
-// reaches 100 pixels above the Continue picture and holds the whole Start area.
-bool InStartArea(int x, int y) {
-  return 148 < x && x < 352 && 268 < y && y < 312;
-}
-bool InContinueArea(int x, int y) {
-  return 148 < x && x < 352 && 228 < y && y < 372;
-}
-
-}  // namespace
 
 void TForm1::BeginPlay() {
   LoadLayout(Stage);
@@ -45,7 +33,7 @@ void TForm1::FormMouseDown(TObject* sender, TMouseButton button, TShiftState shi
     GameOvers = 0;  // so the Continue test below does not fire as well
     BeginPlay();
   }
-  if (GameOvers > 0 && InContinueArea(x, y)) {
+  if (GameOvers > 0 && InContinueClickArea(x, y)) {
     GameStart1->SetEnabled(false);
     Score = 0;
     Lives = GameOvers > 4 ? 2 : 0;

@@ -1,21 +1,9 @@
 // The game-over overlay (mask ANDed, lettering ORed over the top rows), the
 // looks of the picture buttons, and their highlight under the mouse.
 #include "app/Form1.h"
+#include "game/ButtonAreas.h"
 
 namespace zb {
-
-namespace {
-
-// Highlight areas in client coordinates, all bounds exclusive. They are fixed
-// numbers, not the buttons' rectangles.
-bool InStartHighlight(int x, int y) {
-  return 148 < x && x < 352 && 268 < y && y < 312;
-}
-bool InContinueHighlight(int x, int y) {
-  return 148 < x && x < 352 && 328 < y && y < 372;
-}
-
-}  // namespace
 
 void TForm1::DrawOverlay() {
   TCanvas& canvas = Canvas();
@@ -50,7 +38,7 @@ void TForm1::FormMouseMove(TObject* sender, TShiftState shift, int x, int y) {
   (void)shift;
   if (OverlayShown == 0) {
     HideAllButtons();
-  } else if (InStartHighlight(x, y)) {
+  } else if (InStartArea(x, y)) {
     Image1->Hide();
     Image2->Show();
   } else if (Stage > 0 && InContinueHighlight(x, y)) {
