@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GameHarness.h"
-#include "tests/support/StandInPictures.h"
+#include "tests/support/PictureChecks.h"
 
 namespace zb {
 namespace {
@@ -99,14 +99,15 @@ TEST_F(Bar, MovingBackAndForthLeavesOnlyTheBarInItsRows) {
     bool Left, Right;
   } moves[] = {{7, false, true},  {9, true, false},  {1, false, true},  {1, true, false},
                {12, false, true}, {3, false, false}, {40, true, false}, {5, false, true}};
+  const TImageList& bar = *g().BarImageList;
   for (const auto& m : moves) {
     for (int i = 0; i < m.Frames; ++i) {
       BarFrames(1, m.Left, m.Right);
       for (int y = BarTop; y < BarTop + BarHeight; ++y) {
         for (int x = 0; x < 500; ++x) {
           const int bx = x - g().BarX;
-          const TColor want = StandInBarOpaque(g().BarFrame, bx, y - BarTop)
-                                  ? StandInBarColour(g().BarFrame)
+          const TColor want = bx >= 0 && bx < BarWidth
+                                  ? DrawnPixel(bar, g().BarFrame, bx, y - BarTop, clGreen)
                                   : clGreen;
           ASSERT_EQ(h.Pixel(x, y), want) << "at " << x << "," << y << " bar " << g().BarX;
         }
@@ -254,11 +255,12 @@ TEST_F(Bar, ALiftedBallIsErasedAndNotRedrawn) {
   g().BallY = 370;
   g().BallDY = -3;
   g().BallImageList->Draw(g().Canvas(), 260, 370, 0);
-  ASSERT_EQ(h.Pixel(267, 372), StandInBallColour);
+  ASSERT_EQ(PictureMismatches(h.Canvas(), *g().BallImageList, 0, 260, 370), 0);
+  ASSERT_TRUE(StandsOut(*g().BallImageList, 0));
   g().MoveBar(6);
   EXPECT_EQ(g().BallY, 335);
-  EXPECT_EQ(h.Pixel(267, 372), clGreen);
-  EXPECT_EQ(h.Pixel(267, 337), clGreen);
+  EXPECT_EQ(PixelsNot(h.Canvas(), Bounds(260, 370, BallWidth, BallHeight), clGreen), 0);
+  EXPECT_EQ(PixelsNot(h.Canvas(), Bounds(260, 335, BallWidth, BallHeight), clGreen), 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GameHarness.h"
-#include "tests/support/StandInPictures.h"
+#include "tests/support/PictureChecks.h"
 
 namespace zb {
 namespace {
@@ -106,6 +106,11 @@ class FrameStep : public ::testing::Test {
     h.Sounds.Clear();
   }
   TForm1& g() { return h.Game(); }
+  // Pixels of the cell at `row`, `column` that do not show block picture `kind`.
+  int BlockMismatches(int row, int column, int kind) {
+    const TRect cell = TForm1::CellRect(row, column);
+    return PictureMismatches(h.Canvas(), *g().BlockImageList, kind, cell.Left, cell.Top);
+  }
   void PlaceBall(int x, int y, int dx, int dy) {
     g().BallX = x;
     g().BallY = y;
@@ -158,7 +163,8 @@ TEST_F(FrameStep, WallAndBlockBounceTogetherCarryTheBallPastTheWall) {
 TEST_F(FrameStep, TwoCornersOnOneBlockScoreItOnceAndEraseIt) {
   g().Block(8, 2) = 4;  // x 77..140, y 281..310
   g().FormPaint(nullptr);
-  EXPECT_EQ(h.Pixel(80, 284), StandInBlockColour(4));
+  EXPECT_EQ(BlockMismatches(8, 2, 4), 0);
+  ASSERT_TRUE(StandsOut(*g().BlockImageList, 4));
   PlaceBall(100, 300, 3, -3);  // top corners on the block, bottom ones below the grid
   g().StepFrame();
   EXPECT_EQ(g().Score, 50);
@@ -167,9 +173,11 @@ TEST_F(FrameStep, TwoCornersOnOneBlockScoreItOnceAndEraseIt) {
   // Leading corner 1 with side corner 0: the vertical component turns.
   EXPECT_EQ(g().BallDX, 3);
   EXPECT_EQ(g().BallDY, 3);
-  // The block's rectangle is filled with the window colour, away from the ball.
-  EXPECT_EQ(h.Pixel(80, 284), clGreen);
-  EXPECT_EQ(h.Pixel(139, 309), clGreen);
+  // The block's rectangle is filled with the window colour; the ball, drawn
+  // after the erase, covers part of it.
+  const TRect ball = Bounds(g().BallX, g().BallY, BallWidth, BallHeight);
+  EXPECT_EQ(PixelsNot(h.Canvas(), TForm1::CellRect(8, 2), clGreen, ball), 0);
+  EXPECT_EQ(PictureMismatches(h.Canvas(), *g().BallImageList, 0, g().BallX, g().BallY), 0);
 }
 
 TEST_F(FrameStep, ASideCornerAloneStrikesWithoutTurning) {
@@ -218,7 +226,7 @@ TEST_F(FrameStep, TheStageClearsTheFrameAfterItsLastBlockIsStruck) {
   EXPECT_EQ(g().BallY, ServeY);
   EXPECT_EQ(g().ServeWait, ServeDelay);
   EXPECT_EQ(h.PlayedPlayers(), "3");
-  EXPECT_EQ(h.Pixel(7 + 70 * 6 + 10, 64 + 10), StandInBlockColour(8));  // stage 4, row 1, column 7
+  EXPECT_EQ(BlockMismatches(1, 7, 8), 0);  // stage 4's block of kind 8 at row 1, column 7
 }
 
 TEST_F(FrameStep, ClearingStageTenStartsOverAtStageOne) {
@@ -237,10 +245,10 @@ TEST_F(FrameStep, StageFourLosesItsNinesInTheFirstFrameWithoutPointsOrSound) {
   g().ServeBall();
   h.Sounds.Clear();
   // The paint drew no picture where a cell holds 9.
-  const TRect nine = TForm1::CellRect(2, 7);
-  EXPECT_EQ(h.Pixel(nine.Left + 20, nine.Top + 10), clGreen);
-  const TRect eight = TForm1::CellRect(1, 7);
-  EXPECT_EQ(h.Pixel(eight.Left + 20, eight.Top + 10), StandInBlockColour(8));
+  ASSERT_EQ(g().Block(2, 7), 9);
+  EXPECT_EQ(PixelsNot(h.Canvas(), TForm1::CellRect(2, 7), clGreen), 0);
+  ASSERT_EQ(g().Block(1, 7), 8);
+  EXPECT_EQ(BlockMismatches(1, 7, 8), 0);
 
   g().StepFrame();
   EXPECT_EQ(g().Score, 0);

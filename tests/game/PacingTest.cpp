@@ -1,8 +1,10 @@
 // Frame pacing by the tick counter, the serve, lost balls and the game-over moment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/GameHarness.h"
-#include "tests/support/StandInPictures.h"
+#include "tests/support/PictureChecks.h"
 
 namespace zb {
 namespace {
@@ -54,16 +56,18 @@ TEST(Serve, PlacesAndPaintsBallAndBarThenWaitsFortyFrames) {
   EXPECT_EQ(g.UpperContact, 0);
   EXPECT_EQ(g.LowerContact, 0);
   EXPECT_EQ(g.OverlayShown, 0);
-  EXPECT_EQ(h.Pixel(207, 327), StandInBallColour);
-  EXPECT_EQ(h.Pixel(213 + 60, 395), StandInBarColour(0));
+  EXPECT_EQ(PictureMismatches(h.Canvas(), *g.BallImageList, 0, 200, 320), 0);
+  EXPECT_EQ(PictureMismatches(h.Canvas(), *g.BarImageList, 0, 213, BarTop), 0);
   h.RunFrames(40);
   EXPECT_EQ(g.BallX, 200);
   EXPECT_EQ(g.BallY, 320);
   h.RunFrames(1);
   EXPECT_EQ(g.BallX, 203);
   EXPECT_EQ(g.BallY, 323);
-  EXPECT_EQ(h.Pixel(201, 321), clGreen);  // erased where it stood
-  EXPECT_EQ(h.Pixel(210, 330), StandInBallColour);
+  // Erased where it stood, drawn where it is.
+  const TRect now = Bounds(203, 323, BallWidth, BallHeight);
+  EXPECT_EQ(PixelsNot(h.Canvas(), Bounds(200, 320, BallWidth, BallHeight), clGreen, now), 0);
+  EXPECT_EQ(PictureMismatches(h.Canvas(), *g.BallImageList, 0, 203, 323), 0);
 }
 
 // A game in play with the ball falling at x 20, far from the bar.
@@ -95,7 +99,7 @@ TEST_F(LostBall, IsLostWhenItsTopReachesTheLostLineAndServedWhileSparesRemain) {
   EXPECT_EQ(g().ServeWait, ServeDelay);
   EXPECT_TRUE(h.IdleInstalled());
   // The serve's paint shows no spare ball any more.
-  EXPECT_EQ(h.Pixel(LivesX + 8, LivesY + 8), clGreen);
+  EXPECT_EQ(PixelsNot(h.Canvas(), Bounds(LivesX, LivesY, BallWidth, 2 * BallHeight), clGreen), 0);
 }
 
 TEST_F(LostBall, LosingTheLastBallEndsTheGameUnderTheOverlay) {
@@ -120,9 +124,30 @@ TEST_F(LostBall, LosingTheLastBallEndsTheGameUnderTheOverlay) {
   // Nothing is repainted: the ball stays drawn below the lost line, the
   // lettering lies over the top rows, and the blocks show between the letters.
   EXPECT_EQ(g().BallY, 450);
-  EXPECT_EQ(h.Pixel(30, 457), StandInBallColour);
-  EXPECT_EQ(h.Pixel(6 + 5, 4 + 19 * 2), StandInLetteringColour);  // the G's stem over row 1
-  EXPECT_EQ(h.Pixel(20, 66), StandInBlockColour(0));              // between the G's strokes
+  EXPECT_EQ(PictureMismatches(h.Canvas(), *g().BallImageList, 0, g().BallX, 450), 0);
+  const TPixelSurface& lettering = g().BitmapList2->Bitmap()->Surface();
+  const TPixelSurface& mask = g().BitmapList3->Bitmap()->Surface();
+  int letter_pixels = 0, block_pixels = 0;
+  for (int row = 1; row <= GridRows; ++row) {
+    for (int column = 1; column <= GridColumns; ++column) {
+      const TRect cell = TForm1::CellRect(row, column);
+      if (g().Block(row, column) < 0 || cell.Top >= mask.Height()) continue;
+      const int kind = g().Block(row, column);
+      for (int y = cell.Top; y < std::min(cell.Bottom, mask.Height()); ++y) {
+        for (int x = cell.Left; x < cell.Right; ++x) {
+          // The block ANDed with the mask, then ORed with the lettering.
+          const TColor block =
+              DrawnPixel(*g().BlockImageList, kind, x - cell.Left, y - cell.Top, clGreen);
+          const TColor want = ((block & mask.At(x, y)) | lettering.At(x, y)) & kColorMask;
+          ASSERT_EQ(h.Pixel(x, y), want) << "at " << x << "," << y;
+          const bool letter = (mask.At(x, y) & kColorMask) == clBlack;
+          ++(letter ? letter_pixels : block_pixels);
+        }
+      }
+    }
+  }
+  EXPECT_GT(letter_pixels, 0);
+  EXPECT_GT(block_pixels, 0);
   // No more frames run.
   const int x = g().BallX;
   h.RunFrames(5);

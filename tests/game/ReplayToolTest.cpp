@@ -4,7 +4,6 @@
 
 #include "platform/PngFile.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/StandInPictures.h"
 #include "tools/replay/ImageFiles.h"
 #include "tools/replay/ReplayScript.h"
 #include "tools/replay/ReplayTrace.h"
@@ -173,14 +172,35 @@ TEST(ImageFiles, PpmIsAHeaderAndRgbRows) {
             (std::vector<std::uint8_t>{0, 0, 0, 10, 20, 30}));
 }
 
+// Pixels of `shot` that differ from the window's canvas outside `control`
+// and from `control`'s picture inside it.
+int ShotMismatches(const TPixelSurface& shot, const TForm1& form, const TImage& control) {
+  const TPixelSurface& picture = control.Picture()->Graphic()->Surface();
+  const TRect r = control.BoundsRect();
+  int wrong = 0;
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x) {
+      const TColor want =
+          r.Contains(x, y) ? picture.At(x - r.Left, y - r.Top) : form.Surface().At(x, y);
+      wrong += (shot.At(x, y) & kColorMask) != (want & kColorMask);
+    }
+  return wrong;
+}
+
 TEST(ImageFiles, TheWindowPictureShowsVisibleButtonsOverTheCanvas) {
   TGameHarness h;  // the title with the Start button in its normal look
+  const TForm1& g = h.Game();
+  ASSERT_EQ(g.Surface().Width(), 500);
+  ASSERT_EQ(g.Surface().Height(), 500);
   const TPixelSurface shot = ComposeWindow(*h.Form);
-  EXPECT_EQ(shot.At(152, 282), StandInButtonBorder);
-  EXPECT_EQ(shot.At(160, 290), StandInButtonFace);
-  EXPECT_EQ(shot.At(10, 10), StandInTitleGround);
+  ASSERT_EQ(shot.Width(), 500);
+  ASSERT_EQ(shot.Height(), 500);
+  EXPECT_EQ(ShotMismatches(shot, g, *g.Image1), 0);
+  // The canvas under the button is the title, which the button's picture hides.
+  EXPECT_GT(ShotMismatches(g.Surface(), g, *g.Image1), 0);
   h.Game().MouseMove(0, 200, 290);  // highlighted
-  EXPECT_EQ(ComposeWindow(*h.Form).At(160, 290), StandInButtonHighlight);
+  EXPECT_EQ(ShotMismatches(ComposeWindow(*h.Form), g, *g.Image2), 0);
+  EXPECT_GT(ShotMismatches(shot, g, *g.Image2), 0) << "the two looks are alike";
 }
 
 }  // namespace

@@ -3,19 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GameHarness.h"
-#include "tests/support/StandInPictures.h"
+#include "tests/support/PictureChecks.h"
 
 namespace zb {
 namespace {
 
-// The eight places of the counter at (x, y): digits, '_' for a blank.
-std::string ReadCounter(const TCanvas& canvas, int x, int y) {
-  std::string out;
-  for (int p = 0; p < 8; ++p) {
-    const int d = ReadStandInDigit(canvas, x + p * DigitWidth, y);
-    out += d == 10 ? '_' : d < 0 ? '?' : static_cast<char>('0' + d);
-  }
-  return out;
+// The eight places of the counter at (x, y) on the harness's window.
+std::string Counter(const TGameHarness& h, int x, int y) {
+  return ReadCounter(h.Form->Canvas(), *h.Form->DigitImageList, x, y);
 }
 
 TEST(Counters, ShowTheNumberRightAlignedWithBlanksForLeadingZeros) {
@@ -35,7 +30,7 @@ TEST(Counters, ShowTheNumberRightAlignedWithBlanksForLeadingZeros) {
   for (const auto& c : cases) {
     // Each number over the one before, with no erase in between.
     h.Game().DrawNumber(c.Value, TPoint{100, 340});
-    EXPECT_EQ(ReadCounter(h.Canvas(), 100, 340), c.Shown) << c.Value;
+    EXPECT_EQ(Counter(h, 100, 340), c.Shown) << c.Value;
   }
   EXPECT_EQ(h.Pixel(99, 345), clGreen);
   EXPECT_EQ(h.Pixel(196, 345), clGreen);
@@ -52,12 +47,12 @@ TEST(Counters, TheBestScoreFollowsInTheSameCall) {
   g.Score = 510;
   g.DrawScores();
   EXPECT_EQ(g.HiScore, 510);
-  EXPECT_EQ(ReadCounter(h.Canvas(), ScoreX, ScoreY), "_____510");
-  EXPECT_EQ(ReadCounter(h.Canvas(), HiScoreX, HiScoreY), "_____510");
+  EXPECT_EQ(Counter(h, ScoreX, ScoreY), "_____510");
+  EXPECT_EQ(Counter(h, HiScoreX, HiScoreY), "_____510");
   g.Score = 0;  // a new game: the score's old digits give way to blanks
   g.DrawScores();
-  EXPECT_EQ(ReadCounter(h.Canvas(), ScoreX, ScoreY), "_______0");
-  EXPECT_EQ(ReadCounter(h.Canvas(), HiScoreX, HiScoreY), "_____510");
+  EXPECT_EQ(Counter(h, ScoreX, ScoreY), "_______0");
+  EXPECT_EQ(Counter(h, HiScoreX, HiScoreY), "_____510");
 }
 
 TEST(Counters, TheSpareBallColumnShowsOneBallPerSpare) {
@@ -68,9 +63,11 @@ TEST(Counters, TheSpareBallColumnShowsOneBallPerSpare) {
     g.Lives = lives;
     g.FormPaint(nullptr);
     for (int i = 0; i < 2; ++i) {
-      const TColor want = i < lives ? StandInBallColour : clGreen;
-      EXPECT_EQ(h.Pixel(LivesX + 8, LivesY + i * BallHeight + 8), want)
-          << lives << " spare balls, place " << i;
+      const int y = LivesY + i * BallHeight;
+      const int wrong =
+          i < lives ? PictureMismatches(h.Canvas(), *g.BallImageList, 0, LivesX, y)
+                    : PixelsNot(h.Canvas(), Bounds(LivesX, y, BallWidth, BallHeight), clGreen);
+      EXPECT_EQ(wrong, 0) << lives << " spare balls, place " << i;
     }
   }
 }

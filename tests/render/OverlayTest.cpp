@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GameHarness.h"
-#include "tests/support/StandInPictures.h"
 
 namespace zb {
 namespace {
@@ -18,14 +17,22 @@ TEST(Overlay, LaysTheLetteringOverTheTopRowsAndKeepsEveryOtherPixel) {
   const TPixelSurface before = g.Surface();
   g.DrawOverlay();
   EXPECT_EQ(h.Canvas().CopyMode(), cmSrcCopy);
+  const TPixelSurface& picture = g.BitmapList2->Bitmap()->Surface();
+  const TPixelSurface& mask = g.BitmapList3->Bitmap()->Surface();
+  ASSERT_EQ(picture.Height(), 140);
+  ASSERT_EQ(mask.Height(), 140);
   int lettering = 0, kept_blocks = 0;
   for (int y = 0; y < 500; ++y) {
     for (int x = 0; x < 500; ++x) {
-      const bool letter = y < 140 && StandInLetteringAt(x, y);
-      const TColor want = letter ? StandInLetteringColour : before.At(x, y);
-      ASSERT_EQ(g.Surface().At(x, y), want) << "at " << x << "," << y;
+      // The scene ANDed with the mask, then ORed with the picture; below the
+      // strips the scene as it was.
+      const bool under = y < 140;
+      const TColor want =
+          under ? (before.At(x, y) & mask.At(x, y)) | picture.At(x, y) : before.At(x, y);
+      ASSERT_EQ(g.Surface().At(x, y), want & kColorMask) << "at " << x << "," << y;
+      const bool letter = under && (mask.At(x, y) & kColorMask) == clBlack;
       if (letter) ++lettering;
-      if (!letter && y < 140 && y >= 64 && want != clGreen) ++kept_blocks;
+      if (under && !letter && y >= 64 && want != clGreen) ++kept_blocks;
     }
   }
   EXPECT_GT(lettering, 1000);

@@ -4,7 +4,6 @@
 
 #include "platform/Repaint.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/StandInPictures.h"
 
 namespace zb {
 namespace {

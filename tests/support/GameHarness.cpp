@@ -2,14 +2,14 @@
 // small drivers for the clock, the idle hook, repaints and recorded sounds.
 #include "tests/support/GameHarness.h"
 
+#include "app/MainForm.h"
 #include "platform/Repaint.h"
-#include "tests/support/StandInForm.h"
 
 namespace zb {
 
 TGameHarness::TGameHarness(std::uint32_t start_tick, int outer_width)
     : Clock(start_tick), Application(Keys, Clock, Sounds), OuterWidth(outer_width) {
-  Form = BuildStandInForm(Application);
+  Form = CreateMainForm(Application);
   Form->OuterWidthProvider([this] { return OuterWidth; });
   // The window appears: the window system paints all of it.
   RepaintAll();

@@ -1,5 +1,6 @@
 // A whole program on the headless platform in one object: held keys, a manual
-// clock, recorded sounds, the application and the stand-in main window, shown.
+// clock, recorded sounds, the application and the main window created from the
+// stored form the program carries, shown.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // zorumi-replay [--outer-width W] [--screenshot FILE.png|FILE.ppm] SCRIPT|-
-// Builds the game on the headless platform, runs the script line by line and
-// prints one trace line after every step. Exit codes: 0 done, 1 bad usage or a
-// file that cannot be read or written, 2 a malformed script line.
+// Creates the main window from the stored form the program carries, on the
+// headless platform, runs the script line by line and prints one trace line
+// after every step. Exit codes: 0 done, 1 bad usage or a file that cannot be
+// read or written, 2 a malformed script line.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
