@@ -1,5 +1,5 @@
 // The cost of one frame step with its drawing, of a full paint, and of the
-// counters, on the headless canvas with the stand-in pictures.
+// counters, on the headless canvas with the pictures of the stored form.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/GameHarness.h"
