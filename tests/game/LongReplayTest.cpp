@@ -48,13 +48,9 @@ std::string OutOfRange(const TForm1& g, std::int32_t stage_before) {
   return why;
 }
 
-// Under AddressSanitizer every pixel the canvas writes costs many times more,
-// so the sanitizer build replays a shorter game with the same script.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kFrames = 60000;
-#else
+// A game of 300,000 frames, about an hour of play; the sanitizer build, with
+// light optimisation, replays all of it too.
 constexpr int kFrames = 300000;
-#endif
 
 TEST(LongReplay, EveryFrameKeepsTheStateInRange) {
   TGameHarness h;
