@@ -196,12 +196,46 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
   std::optional<TPixelSurface> snapshot;
   if (&source.surface_ == &surface_) snapshot = surface_;
   const TPixelSurface& from = snapshot ? *snapshot : source.surface_;
+  const bool same_size = dest.Width() == src.Width() && dest.Height() == src.Height();
   ForEachClipped(dest, [&](const TRect& c) {
+    if (same_size) {
+      Touched(CopySameSize(c, dest, from, src, mode));
+      return;
+    }
     Touched(Blit(surface_, c, dest, from, src, [mode](TColor& d, TColor s) {
       d = Combine(mode, d, s);
       return true;
     }));
   });
+}
+
+TRect TCanvas::CopySameSize(const TRect& c, const TRect& dest, const TPixelSurface& from,
+                            const TRect& src, TCopyMode mode) {
+  // The part of `c` whose source pixels lie on the source surface.
+  const long long dx = static_cast<long long>(src.Left) - dest.Left;
+  const long long dy = static_cast<long long>(src.Top) - dest.Top;
+  const int left = static_cast<int>(std::max<long long>(c.Left, -dx));
+  const int right = static_cast<int>(std::min<long long>(c.Right, from.Width() - dx));
+  const int top = static_cast<int>(std::max<long long>(c.Top, -dy));
+  const int bottom = static_cast<int>(std::min<long long>(c.Bottom, from.Height() - dy));
+  if (left >= right || top >= bottom) return TRect{};
+  const std::size_t n = static_cast<std::size_t>(right - left);
+  for (int y = top; y < bottom; ++y) {
+    const TColor* s = from.Row(static_cast<int>(y + dy)) + (left + dx);
+    TColor* d = surface_.Row(y) + left;
+    switch (mode) {
+      case cmSrcCopy:
+        std::copy(s, s + n, d);
+        break;
+      case cmSrcAnd:
+        for (std::size_t i = 0; i < n; ++i) d[i] &= s[i];
+        break;
+      case cmSrcPaint:
+        for (std::size_t i = 0; i < n; ++i) d[i] = (d[i] | s[i]) & kColorMask;
+        break;
+    }
+  }
+  return TRect{left, top, right, bottom};
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& src,

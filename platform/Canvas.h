@@ -134,6 +134,9 @@ class TCanvas {
  private:
   // Records a written area; the call's OnChange follows when it is done.
   void Touched(const TRect& r);
+  // CopyRect's unstretched copy of the part `c` of `dest`; returns the area written.
+  TRect CopySameSize(const TRect& c, const TRect& dest, const TPixelSurface& from, const TRect& src,
+                     TCopyMode mode);
   // Calls f(rect) for each part of `area` that writes may reach, then reports
   // the change of the whole call.
   template <class F>

@@ -23,12 +23,16 @@ void TImageList::SetHeight(int h) {
 void TImageList::Clear() {
   colour_.clear();
   opaque_.clear();
+  all_opaque_.clear();
 }
 
 void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
   if (index < 0 || index >= Count()) return;
-  canvas.DrawPicture(x, y, PictureColour(index), masked_ ? PictureOpaque(index) : nullptr, width_,
-                     height_, width_);
+  // A picture without a transparent pixel draws the same without its mask, and
+  // faster: by whole rows.
+  const bool through_mask = masked_ && !all_opaque_[static_cast<std::size_t>(index)];
+  canvas.DrawPicture(x, y, PictureColour(index), through_mask ? PictureOpaque(index) : nullptr,
+                     width_, height_, width_);
 }
 
 int TImageList::Add(const TBitmap& image, const TBitmap* mask) {
@@ -62,7 +66,12 @@ void TImageList::AddPicture(const std::vector<TColor>& colour,
   if (colour.size() != PictureSize() || opaque.size() != PictureSize())
     throw EInvalidOperation("TImageList: picture of the wrong size");
   for (TColor c : colour) colour_.push_back(c & kColorMask);
-  for (std::uint8_t o : opaque) opaque_.push_back(o ? 1 : 0);
+  bool all = true;
+  for (std::uint8_t o : opaque) {
+    opaque_.push_back(o ? 1 : 0);
+    all = all && o != 0;
+  }
+  all_opaque_.push_back(all);
 }
 
 const TPropList& TImageList::Properties() const {

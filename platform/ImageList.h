@@ -86,6 +86,7 @@ class TImageList : public TComponent {
   TColor bk_color_ = clNone;
   std::vector<TColor> colour_;
   std::vector<std::uint8_t> opaque_;
+  std::vector<bool> all_opaque_;  // per picture: no transparent pixel
   TSheetInfo sheet_info_;
 };
 
