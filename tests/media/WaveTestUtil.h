@@ -1,30 +1,14 @@
-// Helpers of the sound tests: wave files built chunk by chunk, known sample
-// patterns, files in a scratch folder, and running sox.
+// Helpers of the sound tests: wave files built chunk by chunk and known sample
+// patterns.
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFiles.h"
+
 namespace zb::test {
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline void Put16(Bytes& b, std::uint32_t v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-inline void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-inline void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // One chunk: id, size (the body's unless `size` says otherwise), body, pad byte.
 inline Bytes Chunk(const std::string& id, const Bytes& body, std::int64_t size = -1) {
@@ -84,41 +68,5 @@ inline std::vector<std::int16_t> Pattern(std::size_t count, int base, int span) 
     s[i] = static_cast<std::int16_t>(base + static_cast<int>(i % static_cast<std::size_t>(span)));
   return s;
 }
-
-inline Bytes ReadFileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-inline void WriteFileBytes(const std::filesystem::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-inline bool HaveTool(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-inline bool Run(const std::string& command) {
-  return std::system(command.c_str()) == 0;
-}
-
-// A scratch folder removed with the object.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zb-media-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  std::string Quoted(const std::string& name) const { return "'" + (path_ / name).string() + "'"; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace zb::test
