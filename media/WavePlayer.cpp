@@ -51,6 +51,7 @@ void TWaveData::ReadData(TStream& stream) {
 
 void TWaveData::WriteData(TStream& stream) const {
   const auto bytes = image_.Bytes();
+  stream.Seek(0, TSeekOrigin::soEnd);
   stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 

@@ -27,7 +27,7 @@ class TWaveData : public TPersistent {
   // Empties the image, copies all of `stream` into it (from its first byte,
   // whatever its position), then reports the change.
   void ReadData(TStream& stream);
-  // Appends the whole image to `stream`.
+  // Appends the whole image at the end of `stream`.
   void WriteData(TStream& stream) const;
 
   // The image's first byte; null while it is empty.

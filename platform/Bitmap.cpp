@@ -33,7 +33,10 @@ void TBitmap::Assign(const TPersistent* source) {
     Changed();
     return;
   }
-  if (source == this) return;
+  if (source == this) {  // the same picture: nothing to copy, but still a change
+    Changed();
+    return;
+  }
   if (const auto* b = dynamic_cast<const TBitmap*>(source)) {
     surface_ = b->surface_;
     pixel_format_ = b->pixel_format_;

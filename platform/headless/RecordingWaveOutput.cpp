@@ -11,4 +11,8 @@ void TRecordingWaveOutput::ReleaseSound(const std::uint8_t* image) {
   released_.push_back(image);
 }
 
+void TRecordingWaveOutput::PrepareSound(const std::uint8_t* image, std::size_t size) {
+  prepared_.push_back(TPlayedSound{image, size});
+}
+
 }  // namespace zb

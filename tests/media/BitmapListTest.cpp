@@ -101,11 +101,19 @@ TEST(BitmapList, ANewPictureResetsTheStripAndFiresOnChangeOnce) {
   EXPECT_EQ(list.Width(), 240);
   EXPECT_EQ(changes.calls, 2);
 
+  // Its own bitmap given back is a new picture as well.
+  list.SetNumImages(4);
+  list.SetBitmap(list.Bitmap());
+  EXPECT_EQ(list.NumImages(), 1);
+  EXPECT_EQ(list.Width(), 240);
+  EXPECT_EQ(list.Bitmap()->Canvas().Pixel(0, 0), clBlue);
+  EXPECT_EQ(changes.calls, 3);
+
   list.SetBitmap(nullptr);
   EXPECT_TRUE(list.Bitmap()->Empty());
   EXPECT_EQ(list.NumImages(), 1);
   EXPECT_EQ(list.Width(), 0);
-  EXPECT_EQ(changes.calls, 3);
+  EXPECT_EQ(changes.calls, 4);
 }
 
 TEST(BitmapList, DrawRefusesEmptyBeforeABadIndex) {

@@ -108,9 +108,10 @@ TEST(WaveData, StoresDataExactlyWhenTheImageIsNotEmpty) {
   wave.DefineProperties(full);
   ASSERT_EQ(full.binaries.size(), 1u);
   EXPECT_TRUE(full.binaries[0].has_data);
-  // The writer appends the whole image; the reader takes it back.
+  // The writer appends the whole image wherever the stream stands; the reader
+  // takes it back.
   TMemoryStream out(Bytes{0xEE});
-  out.Seek(0, TSeekOrigin::soEnd);
+  out.SetPosition(0);
   full.binaries[0].write(out);
   Bytes expected{0xEE};
   expected.insert(expected.end(), file.begin(), file.end());
