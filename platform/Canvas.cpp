@@ -279,28 +279,24 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
       Touched(c);
       return;
     }
-    // Masked pictures copy each run of opaque pixels.
+    // Masked pictures: each row's opaque pixels are found from both ends, and
+    // the span between is blended without branches so that it vectorizes.
     TRect touched;
     for (int py = c.Top; py < c.Bottom; ++py) {
       const std::size_t offset = static_cast<std::size_t>(py - y) * stride + (c.Left - x);
       const TColor* src = colour + offset;
       const std::uint8_t* mask = opaque + offset;
+      std::size_t first = 0, last = width;
+      while (first < width && mask[first] == 0) ++first;
+      if (first == width) continue;
+      while (mask[last - 1] == 0) --last;
       TColor* dst = surface_.Row(py) + c.Left;
-      std::size_t first = width, last = 0;
-      for (std::size_t i = 0; i < width;) {
-        if (mask[i] == 0) {
-          ++i;
-          continue;
-        }
-        const std::size_t start = i;
-        while (i < width && mask[i] != 0) ++i;
-        std::copy(src + start, src + i, dst + start);
-        first = std::min(first, start);
-        last = i;
+      for (std::size_t i = first; i < last; ++i) {
+        const TColor keep = static_cast<TColor>(mask[i] != 0) - 1;  // all ones where clear
+        dst[i] = (src[i] & ~keep) | (dst[i] & keep);
       }
-      if (first < last)
-        touched = Union(touched, TRect{c.Left + static_cast<int>(first), py,
-                                       c.Left + static_cast<int>(last), py + 1});
+      touched = Union(touched, TRect{c.Left + static_cast<int>(first), py,
+                                     c.Left + static_cast<int>(last), py + 1});
     }
     Touched(touched);
   });

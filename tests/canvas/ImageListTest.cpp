@@ -41,6 +41,42 @@ TEST(ImageListDraw, MaskedPaintsOnlyOpaquePixelsUnmaskedPaintsAll) {
   }
 }
 
+// Rows with holes inside, clear ends, a wholly clear row and a wholly opaque
+// one, drawn whole and cut by every edge: each pixel is the picture's where it
+// is opaque and untouched elsewhere, and the changed area is exactly the box of
+// the pixels written.
+TEST(ImageListDraw, MaskedDrawMatchesThePixelRuleWhereverItIsCut) {
+  constexpr int kW = 9, kH = 5;
+  const char* const kMask[kH] = {"..##.#..#", ".........", "#########", "#.#.#.#.#", "....#...."};
+  std::vector<TColor> colour;
+  std::vector<std::uint8_t> opaque;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      colour.push_back(RGB(10 + x, 20 + y, 30));
+      opaque.push_back(kMask[y][x] == '#' ? 1 : 0);
+    }
+  TImageList list(nullptr);
+  list.SetWidth(kW);
+  list.SetHeight(kH);
+  list.AddPicture(colour, opaque);
+
+  for (const auto& [px, py] : {std::pair{0, 0}, {2, 1}, {-3, -2}, {-1, 3}, {6, -4}, {8, 5}}) {
+    SCOPED_TRACE(testing::Message() << px << "," << py);
+    TPixelSurface s(12, 8, kBack);
+    TCanvas canvas(s);
+    list.Draw(canvas, px, py, 0);
+    TRect box;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const int u = x - px, v = y - py;
+        const bool written = u >= 0 && u < kW && v >= 0 && v < kH && kMask[v][u] == '#';
+        EXPECT_EQ(s.At(x, y), written ? RGB(10 + u, 20 + v, 30) : kBack) << x << "," << y;
+        if (written) box = Union(box, Rect(x, y, x + 1, y + 1));
+      }
+    EXPECT_EQ(canvas.Changed().BoundingRect(), box);
+  }
+}
+
 TEST(ImageListDraw, AnIndexOutsideTheListDrawsNothing) {
   TImageList list(nullptr);
   Fill(list, 9);
