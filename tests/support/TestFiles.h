@@ -75,7 +75,14 @@ class ScratchDir {
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  std::string Quoted(const std::string& name) const { return "'" + (path_ / name).string() + "'"; }
+  // The path in single quotes, for a shell command. Built by appending: GCC 12
+  // at -O3 warns falsely (-Wrestrict) about a literal + string.
+  std::string Quoted(const std::string& name) const {
+    std::string quoted = "'";
+    quoted += (path_ / name).string();
+    quoted += '\'';
+    return quoted;
+  }
 
  private:
   std::filesystem::path path_;
