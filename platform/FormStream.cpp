@@ -71,20 +71,10 @@ class TFormParser {
   }
 
  private:
-  // Counts one level of nesting for as long as it lives.
-  class TNesting {
-   public:
-    TNesting(TFormParser& p, std::size_t at) : p_(p) {
-      if (++p_.depth_ > kMaxFormNesting)
-        p_.Fail(at, "Nesting deeper than " + std::to_string(kMaxFormNesting) + " levels");
-    }
-    ~TNesting() { --p_.depth_; }
-    TNesting(const TNesting&) = delete;
-    TNesting& operator=(const TNesting&) = delete;
-
-   private:
-    TFormParser& p_;
-  };
+  // One more level of nesting, refused past the limit at byte `at`.
+  TFormNesting Nest(std::size_t at) {
+    return TFormNesting(depth_, [this, at](const std::string& reason) { Fail(at, reason); });
+  }
 
   [[noreturn]] void Fail(std::size_t at, const std::string& reason) const {
     ThrowReadError(component_, property_, at, reason);
@@ -134,7 +124,7 @@ class TFormParser {
   TComponentRecord Record() {
     TComponentRecord r;
     r.Offset = pos_;
-    TNesting nesting(*this, pos_);
+    TFormNesting nesting = Nest(pos_);
     if (Peek() >= kPrefixMark) {
       const std::size_t at = pos_;
       r.Flags = Byte() & 0x0F;
@@ -193,7 +183,7 @@ class TFormParser {
       case vaNull:
         Fail(at, "End-of-list marker where a value belongs");
       case vaList: {
-        TNesting nesting(*this, at);
+        TFormNesting nesting = Nest(at);
         while (Peek() != 0) v.List.push_back(Value());
         ++pos_;
         break;
@@ -274,7 +264,7 @@ class TFormParser {
   // Items up to an end byte; each an optional integer order, a list marker,
   // then properties up to an empty name.
   void Collection(TStreamValue& v, std::size_t at) {
-    TNesting nesting(*this, at);
+    TFormNesting nesting = Nest(at);
     while (Peek() != 0) {
       TCollectionItemValue item;
       if (IsIntegerType(Peek())) item.Order.push_back(Value());
@@ -305,19 +295,10 @@ class TFormWriter {
   }
 
  private:
-  class TNesting {
-   public:
-    explicit TNesting(int& depth) : depth_(depth) {
-      if (++depth_ > kMaxFormNesting)
-        throw EWriteError("Nesting deeper than " + std::to_string(kMaxFormNesting) + " levels");
-    }
-    ~TNesting() { --depth_; }
-    TNesting(const TNesting&) = delete;
-    TNesting& operator=(const TNesting&) = delete;
-
-   private:
-    int& depth_;
-  };
+  // One more level of nesting, refused past the limit.
+  TFormNesting Nest() {
+    return TFormNesting(depth_, [](const std::string& reason) { throw EWriteError(reason); });
+  }
 
   void Byte(std::uint8_t b) { out_.push_back(b); }
   void Type(TValueType t) { Byte(static_cast<std::uint8_t>(t)); }
@@ -340,7 +321,7 @@ class TFormWriter {
   }
 
   void Record(const TComponentRecord& r) {
-    TNesting nesting(depth_);
+    TFormNesting nesting = Nest();
     if (r.Flags != 0) {
       if ((r.Flags & ~kKnownFlags) != 0)
         throw EWriteError("Unknown prefix flags " + std::to_string(r.Flags));
@@ -375,7 +356,7 @@ class TFormWriter {
       case vaNull:
         break;  // refused by CheckStoredValue
       case vaList: {
-        TNesting nesting(depth_);
+        TFormNesting nesting = Nest();
         for (const TStreamValue& item : v.List) Value(item);
         Byte(0);
         break;
@@ -434,7 +415,7 @@ class TFormWriter {
         Byte(0);
         break;
       case vaCollection: {
-        TNesting nesting(depth_);
+        TFormNesting nesting = Nest();
         for (const TCollectionItemValue& item : v.Items) {
           if (item.Order.size() > 1 || (item.Order.size() == 1 && !item.Order[0].IsInteger()))
             throw EWriteError("Collection item order is not one integer");

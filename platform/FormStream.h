@@ -24,6 +24,26 @@ constexpr std::uint8_t ffInline = 4;     // a nested root (a frame) that owns it
 // at most this deep; a deeper stream is refused.
 constexpr int kMaxFormNesting = 64;
 
+// One level of nesting in a form parser or writer for as long as it lives: it
+// counts `depth` up, and down again as it ends. Past kMaxFormNesting levels it
+// hands the message to `refuse`, which throws.
+class TFormNesting {
+ public:
+  template <class Refuse>
+  TFormNesting(int& depth, Refuse refuse) : depth_(depth) {
+    if (++depth_ > kMaxFormNesting) {
+      --depth_;
+      refuse("Nesting deeper than " + std::to_string(kMaxFormNesting) + " levels");
+    }
+  }
+  ~TFormNesting() { --depth_; }
+  TFormNesting(const TFormNesting&) = delete;
+  TFormNesting& operator=(const TFormNesting&) = delete;
+
+ private:
+  int& depth_;
+};
+
 struct TPropertyRecord {
   std::string Name;  // dotted for sub-objects: "Font.Name", "Bitmap.Data"
   TStreamValue Value;

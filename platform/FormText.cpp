@@ -315,19 +315,10 @@ class TTextParser {
     int Column;
   };
 
-  class TNesting {
-   public:
-    TNesting(TTextParser& p, TMark at) : p_(p) {
-      if (++p_.depth_ > kMaxFormNesting)
-        p_.Fail(at, "Nesting deeper than " + std::to_string(kMaxFormNesting) + " levels");
-    }
-    ~TNesting() { --p_.depth_; }
-    TNesting(const TNesting&) = delete;
-    TNesting& operator=(const TNesting&) = delete;
-
-   private:
-    TTextParser& p_;
-  };
+  // One more level of nesting, refused past the limit at `at`.
+  TFormNesting Nest(TMark at) {
+    return TFormNesting(depth_, [this, at](const std::string& reason) { Fail(at, reason); });
+  }
 
   [[noreturn]] void Fail(TMark at, const std::string& reason) const {
     throw EParserError(at.Line, at.Column, reason);
@@ -395,7 +386,7 @@ class TTextParser {
 
   TComponentRecord Record() {
     const TMark at = Mark();
-    TNesting nesting(*this, at);
+    TFormNesting nesting = Nest(at);
     TComponentRecord r;
     const std::string word = Ident(false, "object, inherited or inline");
     if (SameText(word, "inherited")) {
@@ -734,7 +725,7 @@ class TTextParser {
   }
 
   TStreamValue ListValue() {
-    TNesting nesting(*this, Mark());
+    TFormNesting nesting = Nest(Mark());
     Advance();  // '('
     TStreamValue v;
     v.Type = vaList;
@@ -749,7 +740,7 @@ class TTextParser {
   }
 
   TStreamValue CollectionValue() {
-    TNesting nesting(*this, Mark());
+    TFormNesting nesting = Nest(Mark());
     Advance();  // '<'
     TStreamValue v;
     v.Type = vaCollection;
