@@ -51,6 +51,11 @@ std::string Quoted(std::string_view s) {
   return out + "'";
 }
 
+std::string ClassNameTooLong(std::string_view name) {
+  return "Class name longer than " + std::to_string(kMaxClassName) +
+         " bytes: " + Quoted(name.substr(0, 32)) + "...";
+}
+
 // Reads a stream, keeping the component and property being read for messages.
 class TFormParser {
  public:
@@ -140,6 +145,7 @@ class TFormParser {
     const std::size_t class_at = pos_;
     r.ClassName = ShortString("Class name");
     if (!IsValidIdent(r.ClassName)) Fail(class_at, "Invalid class name " + Quoted(r.ClassName));
+    if (r.ClassName.size() > kMaxClassName) Fail(class_at, ClassNameTooLong(r.ClassName));
     const std::size_t name_at = pos_;
     r.Name = ShortString("Component name");
     if (!r.Name.empty() && !IsValidIdent(r.Name))
@@ -332,6 +338,7 @@ class TFormWriter {
       }
     }
     if (!IsValidIdent(r.ClassName)) throw EWriteError("Invalid class name " + Quoted(r.ClassName));
+    if (r.ClassName.size() > kMaxClassName) throw EWriteError(ClassNameTooLong(r.ClassName));
     if (!r.Name.empty() && !IsValidIdent(r.Name))
       throw EWriteError(Quoted(r.Name) + " is not a valid component name");
     ShortString(r.ClassName, "Class name");

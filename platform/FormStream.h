@@ -20,6 +20,11 @@ constexpr std::uint8_t ffInherited = 1;  // the component comes from an ancestor
 constexpr std::uint8_t ffChildPos = 2;   // an integer value follows: its place among siblings
 constexpr std::uint8_t ffInline = 4;     // a nested root (a frame) that owns its children
 
+// A record opens with the prefix byte (0xF0 | flags) or with its class name's
+// length byte, so a class name of 240 bytes or more would read as a prefix: no
+// class name may be longer than this, with or without a prefix.
+constexpr std::size_t kMaxClassName = 239;
+
 // Components inside components, and values inside lists and collections, nest
 // at most this deep; a deeper stream is refused.
 constexpr int kMaxFormNesting = 64;
@@ -65,8 +70,8 @@ struct TComponentRecord {
 };
 
 // A record tree the stream cannot hold: a name that is not an identifier or is
-// longer than 255 bytes, an integer outside its stored width, a float that is
-// not finite, nesting beyond kMaxFormNesting.
+// longer than 255 bytes (a class name longer than kMaxClassName), an integer outside its stored
+// width, a float that is not finite, nesting beyond kMaxFormNesting.
 class EWriteError : public EStreamError {
  public:
   using EStreamError::EStreamError;
@@ -76,7 +81,8 @@ class EWriteError : public EStreamError {
 // Raises EReadError naming the component, the property and the byte offset.
 // Accepts only what the text form can say again exactly: names and
 // identifier values that are identifiers, finite floats in their normal
-// encodings, prefix flags 1, 2 and 4 only.
+// encodings, prefix flags 1, 2 and 4 only, class names of at most
+// kMaxClassName bytes.
 TComponentRecord ParseFormStream(std::span<const std::uint8_t> bytes);
 
 // The stream of a record tree; every value in the type it names (so a parsed

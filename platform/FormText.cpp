@@ -376,8 +376,10 @@ class TTextParser {
     return std::string(s_.substr(start, pos_ - start));
   }
 
-  void CheckLength(const std::string& s, TMark at, const char* what) const {
-    if (s.size() > kMaxName) Fail(at, std::string(what) + " longer than 255 characters");
+  void CheckLength(const std::string& s, TMark at, const char* what,
+                   std::size_t most = kMaxName) const {
+    if (s.size() > most)
+      Fail(at, std::string(what) + " longer than " + std::to_string(most) + " characters");
   }
 
   static bool IsRecordKeyword(const std::string& w) {
@@ -420,10 +422,10 @@ class TTextParser {
       r.Name = std::move(first);
       name_at = Mark();
       r.ClassName = Ident(false, "a class name");
-      CheckLength(r.ClassName, name_at, "Class name");
     } else {
       r.ClassName = std::move(first);
     }
+    CheckLength(r.ClassName, name_at, "Class name", kMaxClassName);
     SkipBlanks();
     if (Peek() == '[') {
       Advance();
@@ -477,7 +479,7 @@ class TTextParser {
     const TMark at = Mark();
     const char c = Peek();
     if (c == '\'' || c == '#') return StringValue(Literal(), at);
-    if (c == '-' || IsDigit(c)) return Number();
+    if (c == '-' || c == '$' || IsDigit(c)) return Number();
     if (c == '[') return SetValue();
     if (c == '(') return ListValue();
     if (c == '<') return CollectionValue();
@@ -613,6 +615,7 @@ class TTextParser {
   }
 
   TStreamValue Number() {
+    if (Peek() == '$') return HexNumber();
     const TMark at = Mark();
     const std::size_t start = pos_;
     if (Peek() == '-') Advance();
@@ -680,6 +683,21 @@ class TTextParser {
         return v;
       }
     }
+  }
+
+  // "$00FF00": an integer in hexadecimal, up to the largest 64-bit one.
+  TStreamValue HexNumber() {
+    const TMark at = Mark();
+    Advance();  // '$'
+    if (HexDigit(Peek()) < 0) Fail(Mark(), "Expected a hex digit after '$'" + Found());
+    std::uint64_t n = 0;
+    while (HexDigit(Peek()) >= 0) {
+      if (n > static_cast<std::uint64_t>(INT64_MAX) >> 4) Fail(at, "Integer out of range");
+      n = n * 16 + static_cast<std::uint64_t>(HexDigit(Peek()));
+      Advance();
+    }
+    if (IsIdentChar(Peek()) || Peek() == '.') Fail(at, "Invalid number");
+    return TStreamValue::Integer(static_cast<std::int64_t>(n));
   }
 
   // "-12.3456" as the integer -123456, exactly.

@@ -4,18 +4,16 @@
 // ParseFormStream accepts and that holds no UTF-8 string (vaUTF8String, which
 // comes back as a wide or short string).
 //
-// Values: integers in decimal; identifiers bare; True, False, nil; strings
-// quoted with '' for a quote and #nnn for a control character (a short or long
-// string prints its other bytes as they are, a wide string every UTF-16 unit
-// above 127 as #nnn), pieces joined by '+' across lines; sets [a, b]; lists
-// ( ... ); collections < item [n] ... end >; binary data as hex in { }; floats
-// with a '.' or an exponent, 80-bit plain, 's' after a 4-byte float, 'c' after
-// currency, 'd' after a date. Reading, a string with an escape above 127 becomes
-// a wide string, any other a short string (a long one past 255 bytes).
-// Encodings that this reading would not give back are written as casts:
-// Int16(5), Int32(5), Int64(5) for an integer wider than it needs,
-// LString('abc') for a long string of up to 255 bytes, WString('abc') for a
-// wide string with no unit above 127.
+// Values: integers in decimal (read also in hexadecimal: $00FF00); identifiers bare; True, False,
+// nil; strings quoted with '' for a quote and #nnn for a control character (a short or long string
+// prints its other bytes as they are, a wide string every UTF-16 unit above 127 as #nnn), pieces
+// joined by '+' across lines; sets [a, b]; lists ( ... ); collections < item [n] ... end >; binary
+// data as hex in { }; floats with a '.' or an exponent, 80-bit plain, 's' after a 4-byte float, 'c'
+// after currency, 'd' after a date. Reading, a string with an escape above 127 becomes a wide
+// string, any other a short string (a long one past 255 bytes). Encodings that this reading would
+// not give back are written as casts: Int16(5), Int32(5), Int64(5) for an integer wider than it
+// needs, LString('abc') for a long string of up to 255 bytes, WString('abc') for a wide string with
+// no unit above 127.
 #pragma once
 
 #include <cstdint>
@@ -31,19 +29,24 @@
 namespace zb {
 
 // A text form that cannot be read; the message begins "Line L, column C: ".
+// Tools that name the file print "FILE:L:C: " and the reason alone.
 class EParserError : public Exception {
  public:
   EParserError(int line, int column, const std::string& reason)
       : Exception("Line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
                   reason),
         line_(line),
-        column_(column) {}
+        column_(column),
+        reason_(reason) {}
   int Line() const { return line_; }
   int Column() const { return column_; }
+  // What is wrong, without the place.
+  const std::string& Reason() const { return reason_; }
 
  private:
   int line_;
   int column_;
+  std::string reason_;
 };
 
 // A binary value written as a source instead of hex digits:

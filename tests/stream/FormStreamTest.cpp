@@ -266,6 +266,10 @@ TEST(FormStream, RefusesWhatItCannotPlaceWithTheByteOffset) {
        "Error reading the stream at byte 4: Prefix byte without flags"},
       {"unknown prefix flag", Cat({Raw("TPF0"), {0xF8}, S("TProbe"), S("P"), {0, 0}}),
        "Error reading the stream at byte 4: Unknown prefix flags 8"},
+      {"long class name after a prefix",
+       Cat({Raw("TPF0"), {0xF1}, S("T" + std::string(239, 'x')), S("P"), {0, 0}}),
+       "Error reading the stream at byte 5: Class name longer than 239 bytes: "
+       "'Txxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'..."},
       {"child position", Cat({Raw("TPF0"), {0xF2, 0x06}, S("x"), S("TProbe"), S("P"), {0, 0}}),
        "Error reading the stream at byte 5: Child position is not an integer"},
       {"cut short", Cat({head, S("V"), {0x08}}),
@@ -284,6 +288,18 @@ TEST(FormStream, RefusesWhatItCannotPlaceWithTheByteOffset) {
   }
 }
 
+TEST(FormStream, LongestClassNameIsWrittenAndReadBack) {
+  for (const std::uint8_t flags : {std::uint8_t{0}, ffInherited}) {
+    TComponentRecord r = NamedRecord("T" + std::string(238, 'x'), "P");
+    r.Flags = flags;
+    const Bytes stream = WriteFormStream(r);
+    const TComponentRecord back = ParseFormStream(stream);
+    EXPECT_EQ(back.ClassName, r.ClassName);
+    EXPECT_EQ(back.Flags, flags);
+    EXPECT_EQ(WriteFormStream(back), stream);
+  }
+}
+
 TEST(FormStream, WriterRefusesRecordsTheStreamCannotHold) {
   const auto refused = [](const std::function<void(TComponentRecord&)>& spoil) {
     TComponentRecord r = NamedRecord("TProbe", "P");
@@ -293,6 +309,13 @@ TEST(FormStream, WriterRefusesRecordsTheStreamCannotHold) {
   };
   refused([](TComponentRecord& r) { r.Name = std::string(256, 'a'); });
   refused([](TComponentRecord& r) { r.ClassName = "T Probe"; });
+  // A class name's length byte of 240 or more would read as a prefix byte,
+  // with or without a prefix before it.
+  refused([](TComponentRecord& r) { r.ClassName = "T" + std::string(239, 'x'); });
+  refused([](TComponentRecord& r) {
+    r.ClassName = "T" + std::string(254, 'x');
+    r.Flags = ffInherited;
+  });
   refused([](TComponentRecord& r) { r.Properties[0].Name = "V."; });
   refused([](TComponentRecord& r) {
     r.Properties[0].Value.Type = vaInt8, r.Properties[0].Value.Int = 300;

@@ -200,6 +200,31 @@ TEST(FormText, ReadsHandWrittenText) {
   EXPECT_EQ(r.Children[0].Name, "");
 }
 
+TEST(FormText, HexadecimalIntegersReadAsTheirValues) {
+  const TComponentRecord r = FormTextToRecord(
+      "object P: TProbe\n"
+      "  Color = $00FF00\n"
+      "  Tag = $7f\n"
+      "  Big = $7FFFFFFFFFFFFFFF\n"
+      "  Wide = Int32($0a)\n"
+      "  object Q: TProbe [$3]\n"
+      "  end\n"
+      "end\n");
+  ASSERT_EQ(r.Properties.size(), 4u);
+  EXPECT_EQ(r.Properties[0].Value, TStreamValue::Integer(0x00FF00));
+  EXPECT_EQ(r.Properties[1].Value, TStreamValue::Integer(127));
+  EXPECT_EQ(r.Properties[1].Value.Type, vaInt8);  // the smallest width, as for decimals
+  EXPECT_EQ(r.Properties[2].Value, TStreamValue::Integer(INT64_MAX));
+  EXPECT_EQ(r.Properties[3].Value.Type, vaInt32);
+  EXPECT_EQ(r.Properties[3].Value.Int, 10);
+  ASSERT_EQ(r.Children.size(), 1u);
+  EXPECT_EQ(r.Children[0].ChildPos, TStreamValue::Integer(3));
+  // Written back as text, integers are decimal.
+  const std::string text = FormRecordToText(r);
+  EXPECT_NE(text.find("Color = 65280\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('$'), std::string::npos) << text;
+}
+
 TEST(FormText, ErrorsNameLineAndColumn) {
   const auto in_record = [](const std::string& line) {
     return "object P: TProbe\n" + line + "\nend\n";
@@ -233,6 +258,15 @@ TEST(FormText, ErrorsNameLineAndColumn) {
        "Line 2, column 7: Identifier longer than 255 characters"},
       {in_record("  V = <\n    thing\n  >"), "Line 3, column 5: Expected item or '>'"},
       {in_record("  V = @"), "Line 2, column 7: Expected a value but found '@'"},
+      {in_record("  V = $"), "Line 2, column 8: Expected a hex digit after '$' but the line ends"},
+      {in_record("  V = $G1"), "Line 2, column 8: Expected a hex digit after '$' but found 'G'"},
+      {in_record("  V = $8000000000000000"), "Line 2, column 7: Integer out of range"},
+      {in_record("  V = $12x"), "Line 2, column 7: Invalid number"},
+      {in_record("  V = -$10"), "Line 2, column 8: Expected a digit but found '$'"},
+      {"object P: T" + std::string(239, 'x') + "\nend\n",
+       "Line 1, column 11: Class name longer than 239 characters"},
+      {"inherited T" + std::string(239, 'x') + "\nend\n",
+       "Line 1, column 11: Class name longer than 239 characters"},
       {in_record("  V = " + std::string(64, '(')),
        "Line 2, column 70: Nesting deeper than 64 levels"},
   };
@@ -242,6 +276,11 @@ TEST(FormText, ErrorsNameLineAndColumn) {
       ADD_FAILURE() << c.Text << ": accepted";
     } catch (const EParserError& e) {
       EXPECT_EQ(std::string(e.what()), c.Message) << c.Text;
+      // The reason alone, for tools that print the place their own way.
+      EXPECT_EQ("Line " + std::to_string(e.Line()) + ", column " + std::to_string(e.Column()) +
+                    ": " + e.Reason(),
+                c.Message)
+          << c.Text;
     }
   }
 }

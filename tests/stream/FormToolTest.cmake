@@ -39,13 +39,38 @@ expect_run(1 "cut.bin: Error reading the stream at byte 11: Component name runs 
 file(WRITE ${WORK}/signature.bin "TPX0")
 expect_run(1 "at byte 0: Invalid stream format" to-text ${WORK}/signature.bin)
 
-# A broken text names line and column, and writes no output file.
-file(WRITE ${WORK}/broken.txt "object Form1: TTestForm\n  Left = 'open\nend\n")
-expect_run(1 "broken.txt:2:10: Line 2, column 10: Unterminated string"
-           to-binary ${WORK}/broken.txt ${WORK}/broken.bin)
-if(EXISTS ${WORK}/broken.bin)
-  message(FATAL_ERROR "to-binary wrote an output file for a broken text")
-endif()
+# A text that cannot be converted names line and column once, and writes no
+# output file.
+function(expect_refused name text stderr_match)
+  file(WRITE ${WORK}/${name}.txt "${text}")
+  expect_run(1 "^zorumi-form: [^\n]*${name}.txt:${stderr_match}\n$"
+             to-binary ${WORK}/${name}.txt ${WORK}/${name}.bin)
+  if(EXISTS ${WORK}/${name}.bin)
+    message(FATAL_ERROR "to-binary wrote an output file for ${name}.txt")
+  endif()
+endfunction()
+
+# A text that converts, and reads back from the stream as `expected_text`.
+function(expect_text_round_trip name text expected_text)
+  file(WRITE ${WORK}/${name}.txt "${text}")
+  expect_run(0 "^$" to-binary ${WORK}/${name}.txt ${WORK}/${name}.bin)
+  expect_run(0 "^$" to-text ${WORK}/${name}.bin)
+  if(NOT last_out STREQUAL expected_text)
+    message(FATAL_ERROR "${name}.txt came back as:\n${last_out}")
+  endif()
+endfunction()
+
+expect_refused(broken "object Form1: TTestForm\n  Left = 'open\nend\n"
+               "2:10: Unterminated string")
+# A class name too long for a record's first byte is refused at its place; one
+# byte shorter converts and reads back.
+string(REPEAT "x" 239 long_tail)
+expect_refused(long "object P: T${long_tail}\nend\n" "1:11: Class name longer than 239 characters")
+string(REPEAT "x" 238 long_tail)
+expect_text_round_trip(longest "object P: T${long_tail}\nend\n" "object P: T${long_tail}\nend\n")
+# Hexadecimal integers read as their values; text is written in decimal.
+expect_text_round_trip(hex "object P: TProbe\n  Color = $00FF00\nend\n"
+                       "object P: TProbe\n  Color = 65280\nend\n")
 
 # Missing input files and wrong usage.
 expect_run(1 "nothing.bin: cannot read the file" to-text ${WORK}/nothing.bin)

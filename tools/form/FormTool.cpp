@@ -67,13 +67,12 @@ int ToBinary(const std::string& txt, const std::string& out_path) {
     bytes = zb::FormTextToBinary(text);
   } catch (const zb::EParserError& e) {
     return Fail(txt + ":" + std::to_string(e.Line()) + ":" + std::to_string(e.Column()) + ": " +
-                e.what());
+                e.Reason());
   } catch (const zb::Exception& e) {
     return Fail(txt + ": " + e.what());
   }
   // Nothing is written unless the whole text was read.
   return WriteBytes(out_path, bytes);
-  return kOk;
 }
 
 // The manifest and the asset files beside it, packed as the build packs them.

@@ -26,14 +26,6 @@ std::string WherePrefix(const std::string& file, int line, int column) {
   return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
 }
 
-// EParserError's message without its "Line L, column C: " opening.
-std::string ParserReason(const EParserError& e) {
-  const std::string what = e.what();
-  const std::string opening =
-      "Line " + std::to_string(e.Line()) + ", column " + std::to_string(e.Column()) + ": ";
-  return what.starts_with(opening) ? what.substr(opening.size()) : what;
-}
-
 class TPacker {
  public:
   TPacker(const std::filesystem::path& asset_dir, const std::string& file)
@@ -50,7 +42,7 @@ class TPacker {
     try {
       root = FormTextToRecord(text, options);
     } catch (const EParserError& e) {
-      throw EPackError(file_, e.Line(), e.Column(), ParserReason(e));
+      throw EPackError(file_, e.Line(), e.Column(), e.Reason());
     }
     resolved_.assign(requests_.size(), false);
     Resolve(root);
