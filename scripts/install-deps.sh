@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, only those missing.
-#   install-deps.sh        everything: build, tests, end-to-end tests, fuzzing, packaging
+#   install-deps.sh        everything: build, tests, end-to-end tests, fuzzing, packaging,
+#                          the web build and its browser tests (with their npm packages)
 #   install-deps.sh play   what building and playing the game needs
+#   install-deps.sh web    what building the web page needs (scripts/build-web.sh)
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 build=(g++ cmake ninja-build pkg-config libfltk1.3-dev libsdl2-dev libjpeg-dev
        libfontconfig-dev fonts-ipafont-gothic)
@@ -10,9 +13,29 @@ tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
        fontconfig xvfb xauth xdotool x11-utils x11-apps imagemagick sox libjpeg-turbo-progs openbox
        python3 python3-pil python3-numpy fonts-dejavu-core desktop-file-utils appstream dpkg-dev
        file man-db)
+# The web toolchain, what unpacking and building libjpeg-turbo's Debian source
+# needs, and the native compiler and libjpeg for the stored form's packer; the
+# browser for the page's tests.
+web=(emscripten cmake ninja-build dpkg-dev g++ libjpeg-dev)
+web_tests=(chromium)
 
-want=("${build[@]}")
-if [ "${1:-all}" != play ]; then want+=("${tests[@]}"); fi
+case "${1:-all}" in
+  play) want=("${build[@]}") ;;
+  web) want=("${web[@]}") ;;
+  *) want=("${build[@]}" "${tests[@]}" "${web[@]}" "${web_tests[@]}") ;;
+esac
+
+# The browser tests' npm packages, exactly as locked (no browser download: the
+# tests drive Debian's Chromium).
+install_npm_packages() {
+  if [ "${1:-all}" = play ] || [ "${1:-all}" = web ]; then return; fi
+  if [ -f tests/web/node_modules/.package-lock.json ] &&
+     [ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
+    return
+  fi
+  echo "install-deps: installing the browser tests' npm packages"
+  (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+}
 
 missing=()
 for p in "${want[@]}"; do
@@ -21,6 +44,7 @@ for p in "${want[@]}"; do
   fi
 done
 if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_packages "${1:-all}"
   echo "install-deps: everything is installed"
   exit 0
 fi
@@ -29,3 +53,4 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 $SUDO apt-get update -q
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_npm_packages "${1:-all}"

@@ -1,0 +1,30 @@
+// The game's key state from the page's key events: a key counts as held from
+// its keydown to its keyup, and only while the page has the focus; losing the
+// focus releases every held key, since its keyup goes to another window.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Services.h"
+#include "platform/headless/HeldKeys.h"
+
+namespace zb {
+
+class TPageKeyboard final : public IKeyboardState {
+ public:
+  // A key event reached the page, so the page has the focus.
+  void KeyDown(int virtual_key);
+  void KeyUp(int virtual_key) { held_.SetKey(virtual_key, false); }
+  // The page gained or lost the focus.
+  void SetFocused(bool focused);
+  bool Focused() const { return focused_; }
+
+  // High bit set while the key is held and the page has the focus.
+  std::int16_t GetKeyState(int virtual_key) override;
+
+ private:
+  THeldKeys held_;
+  bool focused_ = false;
+};
+
+}  // namespace zb

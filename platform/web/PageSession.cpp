@@ -1,0 +1,193 @@
+// The page's events, presentation and pacing for the form.
+#include "platform/web/PageSession.h"
+
+#include "platform/Repaint.h"
+#include "platform/fltk/Composition.h"
+#include "platform/web/KeyNames.h"
+
+namespace zb {
+
+namespace {
+
+constexpr std::uint8_t kOpaque = 0xFF;
+constexpr int kBytesPerPixel = 4;
+
+bool IsArrow(int virtual_key) {
+  return virtual_key >= VK_LEFT && virtual_key <= VK_LEFT + 3;
+}
+
+}  // namespace
+
+TPageSession::TPageSession(TForm& form, TApplication& application, TPageKeyboard& keyboard,
+                           TPageClock& clock, IPageView& view, std::uint32_t frame_period_ms)
+    : form_(form),
+      application_(application),
+      keyboard_(keyboard),
+      clock_(clock),
+      view_(view),
+      menu_(form.Menu()),
+      pacer_(frame_period_ms) {
+  for (int i = 0; i < form_.ComponentCount(); ++i) {
+    auto* control = dynamic_cast<TControl*>(form_.Components(i));
+    if (control == nullptr || control->GetParentComponent() != &form_) continue;
+    controls_.emplace_back(control, control->BoundsRect());
+    control->OnStateChange = [this](TControl* c) { ControlChanged(c); };
+  }
+  menu_.OnChange = [this] { view_.ShowMenu(menu_.Describe()); };
+  form_.OnCloseRequest = [this] {
+    ended_ = true;
+    wait_us_.reset();
+    view_.ShowEnded();
+  };
+  // No window frame around the page's playfield: the outer width is the client width.
+  previous_outer_width_ = form_.OuterWidthProvider([this] { return form_.ClientWidth(); });
+}
+
+TPageSession::~TPageSession() {
+  for (auto& [control, rect] : controls_) control->OnStateChange = nullptr;
+  form_.OnCloseRequest = nullptr;
+  form_.OuterWidthProvider(std::move(previous_outer_width_));
+}
+
+void TPageSession::Start() {
+  view_.ShowMenu(menu_.Describe());
+  const TRect whole = form_.Surface().BoundsRect();
+  RepaintExposed(form_, whole);
+  form_.Canvas().Changed().Take();  // all inside the area uploaded now
+  waiting_ = TChangedArea{};
+  Upload(whole);
+  IdleOnce();
+}
+
+bool TPageSession::Key(std::string_view code, bool down, int modifiers) {
+  if (ended_) return false;
+  const int key = VirtualKeyForCode(code);
+  if (key == 0) return false;
+  bool kept = IsArrow(key);
+  if (down) {
+    keyboard_.KeyDown(key);
+    kept = menu_.ShortCut(key | modifiers) || kept;
+  } else {
+    keyboard_.KeyUp(key);
+  }
+  AfterEvent();
+  return kept;
+}
+
+void TPageSession::Focus(bool focused) {
+  keyboard_.SetFocused(focused);
+}
+
+TShiftState TPageSession::ShiftState(int buttons, int modifiers) const {
+  TShiftState s = 0;
+  if (modifiers & kShortCutShift) s |= ssShift;
+  if (modifiers & kShortCutAlt) s |= ssAlt;
+  if (modifiers & kShortCutCtrl) s |= ssCtrl;
+  if (buttons & kDomLeftButton) s |= ssLeft;
+  if (buttons & kDomMiddleButton) s |= ssMiddle;
+  if (buttons & kDomRightButton) s |= ssRight;
+  return s;
+}
+
+void TPageSession::MouseMove(int buttons, int modifiers, int x, int y) {
+  if (ended_) return;
+  form_.MouseMove(ShiftState(buttons, modifiers), x, y);
+  AfterEvent();
+}
+
+void TPageSession::MouseDown(int button, int buttons, int modifiers, int x, int y) {
+  if (ended_) return;
+  // Buttons beyond the usual three count as the left one: every button presses.
+  TMouseButton pressed = mbLeft;
+  if (button == kDomAuxButton) pressed = mbMiddle;
+  if (button == kDomSecondButton) pressed = mbRight;
+  form_.MouseDown(pressed, ShiftState(buttons, modifiers), x, y);
+  AfterEvent();
+}
+
+void TPageSession::PickMenuItem(int id) {
+  if (ended_) return;
+  menu_open_ = false;
+  menu_.Click(id);
+  AfterEvent();
+}
+
+void TPageSession::SetMenuOpen(bool open) {
+  if (ended_) return;
+  menu_open_ = open;
+  if (open) {
+    wait_us_.reset();
+  } else {
+    AfterEvent();
+  }
+}
+
+void TPageSession::Frame() {
+  if (ended_ || menu_open_) return;
+  IdleOnce();
+}
+
+void TPageSession::AfterEvent() {
+  if (ended_) return;
+  Present();
+  if (!menu_open_) IdleOnce();
+}
+
+void TPageSession::IdleOnce() {
+  const std::uint64_t reads = clock_.Reads();
+  const bool done = application_.DoIdle();
+  if (ended_) return;
+  const bool drew = HasChanges();
+  Present();
+  if (drew) ++frames_;
+  std::optional<std::int64_t> tick;
+  if (clock_.Reads() != reads) tick = clock_.LastTickMilliseconds();
+  wait_us_ = pacer_.AfterIdle(done, drew, tick, clock_.NowMicroseconds());
+}
+
+void TPageSession::ControlChanged(TControl* control) {
+  // Showing or hiding uploads the control's rectangle (its picture or the canvas
+  // beneath); a move uploads where it was and where it is. Nothing is repainted.
+  for (auto& [c, rect] : controls_) {
+    if (c != control) continue;
+    waiting_.Add(rect);
+    rect = control->BoundsRect();
+    waiting_.Add(rect);
+  }
+}
+
+bool TPageSession::HasChanges() {
+  return !form_.Canvas().Changed().Empty() || !waiting_.Empty();
+}
+
+void TPageSession::Present() {
+  TChangedArea area = std::move(waiting_);
+  waiting_ = TChangedArea{};
+  for (const TRect& r : form_.Canvas().Changed().Take()) area.Add(r);
+  for (const TRect& r : area.Take()) Upload(r);
+}
+
+void TPageSession::Upload(const TRect& area) {
+  const TRect r = Intersect(area, form_.Surface().BoundsRect());
+  if (r.IsEmpty()) return;
+  const int w = r.Width();
+  rgba_.resize(static_cast<std::size_t>(w) * r.Height() * kBytesPerPixel);
+  for (const TBlit& b : ComposeArea(r, form_.Surface(), VisiblePictures(form_))) {
+    for (int row = 0; row < b.From.Height(); ++row) {
+      const TColor* from = b.Source->Row(b.From.Top + row) + b.From.Left;
+      std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(b.ToY - r.Top + row) * w +
+                                         static_cast<std::size_t>(b.ToX - r.Left)) *
+                                            kBytesPerPixel;
+      for (int x = 0; x < b.From.Width(); ++x, to += kBytesPerPixel) {
+        const TColor c = from[x];
+        to[0] = static_cast<std::uint8_t>(GetRValue(c));
+        to[1] = static_cast<std::uint8_t>(GetGValue(c));
+        to[2] = static_cast<std::uint8_t>(GetBValue(c));
+        to[3] = kOpaque;
+      }
+    }
+  }
+  view_.ShowPixels(r.Left, r.Top, w, r.Height(), rgba_.data());
+}
+
+}  // namespace zb

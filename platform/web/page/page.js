@@ -1,0 +1,377 @@
+// The page around the game: starts the program (zorumi-block.js), passes it the
+// page's keys, focus, mouse and menu picks, runs its frame timer, shows its
+// pixels on the playfield, draws the menu bar it describes, plays its sounds
+// through Web Audio, and keeps a read-only status object for tests.
+'use strict';
+
+(() => {
+  const playfield = document.getElementById('playfield');
+  const context = playfield.getContext('2d', { alpha: false });
+  const menubar = document.getElementById('menubar');
+  const windowElement = document.getElementById('window');
+
+  // Modifier bits as the program's menu shortcuts carry them.
+  const SHIFT = 0x2000;
+  const CTRL = 0x4000;
+  const ALT = 0x8000;
+  // Frame start times kept for the status (a diagnostic for measurements).
+  const FRAME_TIMES_KEPT = 4096;
+
+  let api = null;
+  let timer = null;
+  let ended = false;
+  const frameTimes = new Float64Array(FRAME_TIMES_KEPT);
+  let frameCount = 0;
+
+  // ---- Frames: the program says how long to wait; no timer when it says none.
+  function schedule() {
+    if (timer !== null) {
+      clearTimeout(timer);
+      timer = null;
+    }
+    if (ended || api === null) return;
+    const ms = api.wait();
+    if (ms >= 0) timer = setTimeout(onTimer, ms);
+  }
+
+  function onTimer() {
+    timer = null;
+    const start = performance.now();
+    const before = api.frames();
+    api.frame();
+    if (api.frames() !== before) {
+      frameTimes[frameCount % FRAME_TIMES_KEPT] = start;
+      frameCount++;
+    }
+    schedule();
+  }
+
+  // Calls into the program for an event, then sets the timer anew.
+  function send(call, ...args) {
+    if (ended || api === null) return 0;
+    const result = call(...args);
+    schedule();
+    return result;
+  }
+
+  function modifiers(e) {
+    return (e.shiftKey ? SHIFT : 0) | (e.ctrlKey ? CTRL : 0) | (e.altKey ? ALT : 0);
+  }
+
+  // ---- Sound: one sound at a time; the audio starts at the first key or click.
+  const sounds = new Map(); // id -> { rate, left, right, buffer }
+  const soundNames = new Map();
+  let audio = null;
+  let playing = null;
+  let soundsStarted = 0;
+  let lastSound = null;
+
+  function unlockAudio() {
+    if (audio !== null || ended) return;
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return; // no audio in this browser: the game plays silently
+    try {
+      audio = new AudioContextClass();
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+    } catch (error) {
+      audio = null;
+    }
+  }
+
+  function stopSound() {
+    if (playing === null) return;
+    try {
+      playing.stop();
+    } catch (error) {
+      // already stopped
+    }
+    playing = null;
+  }
+
+  function playSound(id) {
+    const sound = sounds.get(id);
+    if (audio === null || sound === undefined) return;
+    stopSound();
+    if (sound.buffer === null) {
+      sound.buffer = audio.createBuffer(2, sound.left.length, sound.rate);
+      sound.buffer.copyToChannel(sound.left, 0);
+      sound.buffer.copyToChannel(sound.right, 1);
+    }
+    const source = audio.createBufferSource();
+    source.buffer = sound.buffer;
+    source.connect(audio.destination);
+    source.onended = () => {
+      if (playing === source) playing = null;
+    };
+    source.start();
+    playing = source;
+    soundsStarted++;
+    lastSound = soundNames.get(id) ?? String(id);
+  }
+
+  // ---- The menu bar, drawn from the program's description of its items.
+  let menuEntries = [];
+  let openIndex = -1; // the top-level entry whose drop-down is open
+  let activeItem = -1; // the highlighted entry of the open drop-down
+
+  function captionNodes(entry) {
+    const nodes = [document.createTextNode(entry.before)];
+    if (entry.key !== '') {
+      const u = document.createElement('u');
+      u.textContent = entry.key;
+      nodes.push(u, document.createTextNode(entry.after));
+    }
+    return nodes;
+  }
+
+  function renderMenu() {
+    menubar.replaceChildren();
+    for (const old of windowElement.querySelectorAll('.menu-popup')) old.remove();
+    menuEntries.forEach((entry, index) => {
+      if (entry.separator) return;
+      const title = document.createElement('div');
+      title.className = 'menu-title' + (index === openIndex ? ' open' : '');
+      title.setAttribute('role', 'menuitem');
+      title.dataset.id = entry.id;
+      title.append(...captionNodes(entry));
+      title.addEventListener('mousedown', (e) => {
+        e.preventDefault();
+        unlockAudio();
+        if (openIndex === index) closeMenu(); else openMenu(index, -1);
+      });
+      menubar.append(title);
+      if (index === openIndex) renderPopup(entry, title);
+    });
+  }
+
+  function renderPopup(entry, title) {
+    const popup = document.createElement('div');
+    popup.className = 'menu-popup';
+    popup.setAttribute('role', 'menu');
+    popup.style.left = title.offsetLeft + 'px';
+    entry.items.forEach((item, index) => {
+      if (item.separator) {
+        const line = document.createElement('div');
+        line.className = 'menu-separator';
+        popup.append(line);
+        return;
+      }
+      const row = document.createElement('div');
+      row.className = 'menu-item' + (item.enabled ? '' : ' disabled') +
+          (index === activeItem ? ' active' : '');
+      row.setAttribute('role', 'menuitem');
+      row.setAttribute('aria-disabled', String(!item.enabled));
+      row.dataset.id = item.id;
+      const label = document.createElement('span');
+      label.append(...captionNodes(item));
+      const shortcut = document.createElement('span');
+      shortcut.className = 'shortcut';
+      shortcut.textContent = item.shortcut;
+      row.append(label, shortcut);
+      row.addEventListener('mouseenter', () => {
+        activeItem = index;
+        renderMenu();
+      });
+      row.addEventListener('mousedown', (e) => e.preventDefault());
+      row.addEventListener('click', () => pick(item));
+      popup.append(row);
+    });
+    windowElement.append(popup);
+  }
+
+  function openMenu(index, highlighted) {
+    const wasOpen = openIndex >= 0;
+    openIndex = index;
+    activeItem = highlighted;
+    renderMenu();
+    if (!wasOpen) send(api.menuOpen, 1);
+  }
+
+  function closeMenu() {
+    if (openIndex < 0) return;
+    openIndex = -1;
+    activeItem = -1;
+    renderMenu();
+    send(api.menuOpen, 0);
+  }
+
+  // Picking an item closes the menu and clicks it; a disabled item only closes it.
+  function pick(item) {
+    if (item.items.length > 0) return;
+    openIndex = -1;
+    activeItem = -1;
+    renderMenu();
+    if (item.enabled) send(api.menuPick, item.id); else send(api.menuOpen, 0);
+  }
+
+  function mnemonicOf(e) {
+    return e.code.startsWith('Key') ? e.code.slice(3) : e.key.toUpperCase();
+  }
+
+  // Keys for the menu: Alt with a top-level mnemonic opens it; in an open
+  // drop-down a mnemonic picks, arrows move, Enter picks, Escape closes.
+  function menuKey(e) {
+    if (openIndex < 0) {
+      if (!e.altKey || e.ctrlKey) return false;
+      const index = menuEntries.findIndex((m) => !m.separator && m.key.toUpperCase() === mnemonicOf(e));
+      if (index < 0) return false;
+      openMenu(index, -1);
+      return true;
+    }
+    const items = menuEntries[openIndex].items;
+    const selectable = items.map((item, i) => (item.separator ? -1 : i)).filter((i) => i >= 0);
+    if (e.key === 'Escape') {
+      closeMenu();
+    } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      if (selectable.length > 0) {
+        const at = selectable.indexOf(activeItem);
+        const step = e.key === 'ArrowDown' ? 1 : -1;
+        const next = at < 0 ? (step > 0 ? 0 : selectable.length - 1)
+                            : (at + step + selectable.length) % selectable.length;
+        activeItem = selectable[next];
+        renderMenu();
+      }
+    } else if (e.key === 'Enter') {
+      if (activeItem >= 0) pick(items[activeItem]);
+    } else if (!e.ctrlKey) {
+      const item = items.find((m) => !m.separator && m.key !== '' && m.key.toUpperCase() === mnemonicOf(e));
+      if (item) pick(item);
+    }
+    return true;
+  }
+
+  // ---- The program's calls to the page.
+  const pageCalls = {
+    showPixels(x, y, pixels) {
+      context.putImageData(pixels, x, y);
+    },
+    showMenu(entries) {
+      menuEntries = entries;
+      if (openIndex >= menuEntries.length) openIndex = -1;
+      renderMenu();
+    },
+    showEnded() {
+      ended = true;
+      if (timer !== null) clearTimeout(timer);
+      timer = null;
+      stopSound();
+      if (audio !== null) audio.close().catch(() => {});
+      windowElement.hidden = true;
+      document.getElementById('ended').hidden = false;
+    },
+    setTitle(caption) {
+      document.title = caption;
+    },
+    setClientSize(width, height) {
+      playfield.width = width;
+      playfield.height = height;
+      playfield.style.width = width + 'px';
+      playfield.style.height = height + 'px';
+    },
+    setIcon(pixels) {
+      const canvas = document.createElement('canvas');
+      canvas.width = pixels.width;
+      canvas.height = pixels.height;
+      canvas.getContext('2d').putImageData(pixels, 0, 0);
+      const link = document.createElement('link');
+      link.rel = 'icon';
+      link.type = 'image/png';
+      link.href = canvas.toDataURL('image/png');
+      for (const old of document.querySelectorAll('link[rel="icon"]')) old.remove();
+      document.head.append(link);
+    },
+    loadSound(id, rate, left, right) {
+      sounds.set(id, { rate, left, right, buffer: null });
+    },
+    playSound,
+    stopSound,
+    unloadSound(id) {
+      sounds.delete(id);
+    },
+    nameSound(id, name) {
+      soundNames.set(id, name);
+    },
+  };
+
+  // ---- The page's events.
+  function listen() {
+    window.addEventListener('keydown', (e) => {
+      unlockAudio();
+      if (ended) return;
+      if (menuKey(e)) {
+        e.preventDefault();
+        return;
+      }
+      if (send(api.key, e.code, 1, modifiers(e))) e.preventDefault();
+    });
+    window.addEventListener('keyup', (e) => {
+      if (send(api.key, e.code, 0, modifiers(e))) e.preventDefault();
+    });
+    window.addEventListener('blur', () => {
+      closeMenu();
+      send(api.focus, 0);
+    });
+    window.addEventListener('focus', () => send(api.focus, 1));
+    playfield.addEventListener('mousemove', (e) => {
+      if (openIndex < 0) send(api.mouseMove, e.buttons, modifiers(e), e.offsetX, e.offsetY);
+    });
+    playfield.addEventListener('mousedown', (e) => {
+      e.preventDefault();
+      unlockAudio();
+      // A click beside an open menu only closes it.
+      if (openIndex >= 0) closeMenu();
+      else send(api.mouseDown, e.button, e.buttons, modifiers(e), e.offsetX, e.offsetY);
+    });
+    playfield.addEventListener('contextmenu', (e) => e.preventDefault());
+    document.addEventListener('mousedown', (e) => {
+      if (openIndex >= 0 && !windowElement.contains(e.target)) closeMenu();
+    });
+    document.getElementById('restart').addEventListener('click', () => location.reload());
+  }
+
+  // ---- What tests may read: a frozen object of getters.
+  window.zorumiStatus = Object.freeze({
+    get started() { return api !== null; },
+    get frames() { return api === null ? 0 : api.frames(); },
+    get timerRunning() { return timer !== null; },
+    get menuOpen() { return openIndex >= 0; },
+    get ended() { return ended; },
+    get audioState() { return audio === null ? 'locked' : audio.state; },
+    get soundsStarted() { return soundsStarted; },
+    get lastSound() { return lastSound; },
+    get soundPlaying() { return playing !== null; },
+    state() { return api === null ? null : JSON.parse(api.state()); },
+    // Start times (performance.now) of the latest frames, oldest first.
+    frameTimes() {
+      const kept = Math.min(frameCount, FRAME_TIMES_KEPT);
+      const out = [];
+      for (let i = frameCount - kept; i < frameCount; i++) out.push(frameTimes[i % FRAME_TIMES_KEPT]);
+      return out;
+    },
+  });
+
+  createZorumiBlock({ zbPage: pageCalls }).then((program) => {
+    const calls = {
+      start: program.cwrap('zb_start', 'number', []),
+      wait: program.cwrap('zb_wait', 'number', []),
+      frame: program.cwrap('zb_frame', null, []),
+      key: program.cwrap('zb_key', 'number', ['string', 'number', 'number']),
+      focus: program.cwrap('zb_focus', null, ['number']),
+      mouseMove: program.cwrap('zb_mouse_move', null, ['number', 'number', 'number', 'number']),
+      mouseDown: program.cwrap('zb_mouse_down', null, ['number', 'number', 'number', 'number', 'number']),
+      menuPick: program.cwrap('zb_menu_pick', null, ['number']),
+      menuOpen: program.cwrap('zb_menu_open', null, ['number']),
+      frames: program.cwrap('zb_frames', 'number', []),
+      state: program.cwrap('zb_state', 'string', []),
+    };
+    if (calls.start() !== 0) throw new Error('the game could not start');
+    api = calls;
+    api.focus(document.hasFocus() ? 1 : 0);
+    listen();
+    schedule();
+  }).catch((error) => {
+    console.error(error);
+    windowElement.hidden = true;
+    document.getElementById('failure').hidden = false;
+  });
+})();

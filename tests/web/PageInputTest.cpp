@@ -1,0 +1,57 @@
+// The page's keyboard (held keys counted only with the focus) and its clock
+// (whole milliseconds wrapping past 2 to the 32nd).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/web/PageClock.h"
+#include "platform/web/PageKeyboard.h"
+
+namespace zb {
+namespace {
+
+bool Held(TPageKeyboard& k, int key) {
+  return (k.GetKeyState(key) & 0x8000) != 0;
+}
+
+TEST(PageKeyboard, KeysCountFromDownToUpWhileFocused) {
+  TPageKeyboard k;
+  EXPECT_FALSE(Held(k, VK_LEFT));
+  k.KeyDown(VK_LEFT);  // a key event means the page has the focus
+  EXPECT_TRUE(k.Focused());
+  EXPECT_TRUE(Held(k, VK_LEFT));
+  EXPECT_FALSE(Held(k, VK_RIGHT));
+  k.KeyUp(VK_LEFT);
+  EXPECT_FALSE(Held(k, VK_LEFT));
+  k.KeyUp(VK_RIGHT);  // an up without a down changes nothing
+  EXPECT_FALSE(Held(k, VK_RIGHT));
+}
+
+TEST(PageKeyboard, LosingTheFocusReleasesHeldKeys) {
+  TPageKeyboard k;
+  k.KeyDown(VK_LEFT);
+  k.KeyDown(VK_RIGHT);
+  k.SetFocused(false);
+  EXPECT_FALSE(Held(k, VK_LEFT));
+  // Back with the focus, the keys stay released until pressed again.
+  k.SetFocused(true);
+  EXPECT_FALSE(Held(k, VK_LEFT));
+  EXPECT_FALSE(Held(k, VK_RIGHT));
+  k.KeyDown(VK_RIGHT);
+  EXPECT_TRUE(Held(k, VK_RIGHT));
+}
+
+TEST(PageClock, TicksAreWholeMillisecondsWrappingAt32Bits) {
+  double now = 4294967295.75;  // one millisecond before the wrap
+  TPageClock clock([&now] { return now; });
+  EXPECT_EQ(clock.GetTickCount(), 4294967295u);
+  EXPECT_EQ(clock.LastTickMilliseconds(), 4294967295);
+  now += 12.5;
+  EXPECT_EQ(clock.GetTickCount(), 12u);  // wrapped, like the desktop's counter
+  EXPECT_EQ(clock.LastTickMilliseconds(), 4294967308);
+  EXPECT_EQ(clock.Reads(), 2u);
+  EXPECT_EQ(clock.NowMicroseconds(), 4294967308250);
+}
+
+}  // namespace
+}  // namespace zb
