@@ -2,9 +2,14 @@
 // screenshot encoders with their checksums.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "platform/PngFile.h"
 #include "tests/support/GameHarness.h"
 #include "tools/replay/ImageFiles.h"
+#include "tools/replay/ReplayRun.h"
 #include "tools/replay/ReplayScript.h"
 #include "tools/replay/ReplayTrace.h"
 
@@ -33,6 +38,8 @@ TEST(ReplayScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
       {"click -2147483648 2147483647", TReplayVerb::Click, false, false, -2147483648LL, 2147483647},
       {"move 250 -7", TReplayVerb::Move, false, false, 250, -7},
       {"paint#now", TReplayVerb::Paint, false, false, 0, 0},
+      {"outer-width 0", TReplayVerb::OuterWidth, false, false, 0, 0},
+      {"outer-width 100000", TReplayVerb::OuterWidth, false, false, 100000, 0},
   };
   for (const auto& c : cases) {
     const std::optional<TReplayCommand> cmd = ParseReplayLine(c.Line);
@@ -72,8 +79,24 @@ TEST(ReplayScript, RejectsMalformedLines) {
       "move 0 -2147483649",
       "move - 1",
       "paint all",
+      "outer-width",
+      "outer-width -1",
+      "outer-width 100001",
+      "outer-width 500 0",
   };
   for (const char* line : bad) EXPECT_THROW(ParseReplayLine(line), EScriptError) << line;
+}
+
+TEST(ReplayRun, StepLimitEndsALongRunEarly) {
+  std::vector<std::string> lines;
+  TReplayRun run(std::nullopt, [&lines](const std::string& line) { lines.push_back(line); });
+  run.LimitSteps(5);
+  std::istringstream script("menu start\nrun 10000000\nkeys L\n");
+  EXPECT_FALSE(RunReplayScript(script, run));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_TRUE(lines[0].starts_with("cmd=init "));
+  EXPECT_TRUE(lines[4].starts_with("cmd=idle t=1036 ")) << lines[4];
+  EXPECT_TRUE(run.Stopped());
 }
 
 TEST(ReplayTrace, WritesEachCellAsOneCharacter) {

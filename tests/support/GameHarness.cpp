@@ -4,12 +4,18 @@
 
 #include "app/MainForm.h"
 #include "platform/Repaint.h"
+#include "tools/pack/StoredForm.h"
 
 namespace zb {
 
 TGameHarness::TGameHarness(std::uint32_t start_tick, int outer_width)
+    : TGameHarness(FindStoredForm("TFORM1"), start_tick, outer_width) {}
+
+TGameHarness::TGameHarness(std::span<const std::uint8_t> stored_form, std::uint32_t start_tick,
+                           int outer_width)
     : Clock(start_tick), Application(Keys, Clock, Sounds), OuterWidth(outer_width) {
-  Form = CreateMainForm(Application);
+  Form = stored_form.empty() ? CreateMainForm(Application)  // says that none is carried
+                             : CreateMainForm(Application, stored_form);
   Form->OuterWidthProvider([this] { return OuterWidth; });
   // The window appears: the window system paints all of it.
   RepaintAll();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/Form1.h"
@@ -19,6 +20,9 @@ class TGameHarness {
   // The window created and first painted as the window system shows it; the
   // clock at `start_tick`; the window's outer width `outer_width`.
   explicit TGameHarness(std::uint32_t start_tick = 1000, int outer_width = 506);
+  // The same with the main window read from `stored_form` instead.
+  TGameHarness(std::span<const std::uint8_t> stored_form, std::uint32_t start_tick,
+               int outer_width);
 
   THeldKeys Keys;
   TManualTicks Clock;

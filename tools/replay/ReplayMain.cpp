@@ -12,13 +12,10 @@
 #include <string>
 
 #include "tools/replay/ImageFiles.h"
-#include "tools/replay/ReplayScript.h"
-#include "tools/replay/ReplayTrace.h"
+#include "tools/replay/ReplayRun.h"
 
 namespace zb {
 namespace {
-
-constexpr std::int64_t kMaxOuterWidth = 100000;
 
 int Usage(const std::string& problem) {
   std::cerr << "zorumi-replay: " << problem << "\n"
@@ -31,61 +28,13 @@ bool EndsWith(const std::string& s, const char* suffix) {
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-class TReplay {
- public:
-  explicit TReplay(int outer_width) : harness_(1000, outer_width) { Trace("init"); }
-
-  void Run(const TReplayCommand& cmd) {
-    TForm1& game = harness_.Game();
-    switch (cmd.Verb) {
-      case TReplayVerb::Keys:
-        harness_.Keys.SetArrows(cmd.Left, cmd.Right);
-        Trace("keys");
-        break;
-      case TReplayVerb::Idle:
-        harness_.Idle(static_cast<std::uint32_t>(cmd.A));
-        Trace("idle");
-        break;
-      case TReplayVerb::Run:
-        for (std::int64_t i = 0; i < cmd.A; ++i) {
-          harness_.Idle(12);
-          Trace("idle");
-        }
-        break;
-      case TReplayVerb::Menu:
-        game.GameStart1->Click();  // nothing while the item is disabled
-        Trace("menu");
-        break;
-      case TReplayVerb::Click:
-        game.MouseDown(mbLeft, ssLeft, static_cast<int>(cmd.A), static_cast<int>(cmd.B));
-        Trace("click");
-        break;
-      case TReplayVerb::Move:
-        game.MouseMove(0, static_cast<int>(cmd.A), static_cast<int>(cmd.B));
-        Trace("move");
-        break;
-      case TReplayVerb::Paint:
-        harness_.RepaintAll();
-        Trace("paint");
-        break;
-    }
-  }
-
-  const TForm1& Game() const { return *harness_.Form; }
-
- private:
-  void Trace(const char* cmd) {
-    std::string line = TraceLine(cmd, harness_);
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    harness_.Sounds.Clear();
-  }
-
-  TGameHarness harness_;
-};
+void PrintTraceLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
 
 int Main(int argc, char** argv) {
-  int outer_width = 506;
+  std::optional<int> outer_width;
   std::optional<std::string> screenshot;
   std::optional<std::string> script;
   for (int i = 1; i < argc; ++i) {
@@ -94,8 +43,10 @@ int Main(int argc, char** argv) {
       if (i + 1 >= argc) return Usage(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "--outer-width") {
-        const auto w = ParseNumber(value, 0, kMaxOuterWidth);
-        if (!w) return Usage("the outer width must be a whole number from 0 to 100000");
+        const auto w = ParseNumber(value, 0, MaxOuterWidth);
+        if (!w)
+          return Usage("the outer width must be a whole number from 0 to " +
+                       std::to_string(MaxOuterWidth));
         outer_width = static_cast<int>(*w);
       } else {
         if (!EndsWith(value, ".png") && !EndsWith(value, ".ppm"))
@@ -116,7 +67,7 @@ int Main(int argc, char** argv) {
   std::istream* in = &std::cin;
   if (*script != "-") {
     std::error_code ec;
-    if (!std::filesystem::is_directory(*script, ec)) file.open(*script);
+    if (!std::filesystem::is_directory(*script, ec)) file.open(*script, std::ios::binary);
     if (!file.is_open()) {
       std::cerr << "zorumi-replay: cannot read " << *script << "\n";
       return 1;
@@ -124,28 +75,14 @@ int Main(int argc, char** argv) {
     in = &file;
   }
 
-  TReplay replay(outer_width);
-  std::string line;
-  long long number = 0;
-  while (std::getline(*in, line)) {
-    ++number;
-    std::optional<TReplayCommand> cmd;
-    try {
-      cmd = ParseReplayLine(line);
-    } catch (const EScriptError& e) {
-      std::fflush(stdout);
-      std::cerr << "zorumi-replay: line " << number << ": " << e.what() << "\n";
-      return 2;
-    }
-    if (cmd) replay.Run(*cmd);
-  }
-  if (in->bad()) {
-    std::fflush(stdout);
-    std::cerr << "zorumi-replay: cannot read " << *script << "\n";
-    return 1;
-  }
+  TReplayRun run(outer_width, PrintTraceLine);
+  const std::optional<TReplayFailure> failure = RunReplayScript(*in, run);
   std::fflush(stdout);
-  if (screenshot && !WriteImageFile(*screenshot, ComposeWindow(replay.Game()))) {
+  if (failure) {
+    std::cerr << "zorumi-replay: line " << failure->LineNumber << ": " << failure->Message << "\n";
+    return 2;
+  }
+  if (screenshot && !WriteImageFile(*screenshot, ComposeWindow(run.Finish()))) {
     std::cerr << "zorumi-replay: cannot write " << *screenshot << "\n";
     return 1;
   }

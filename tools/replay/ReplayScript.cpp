@@ -99,6 +99,10 @@ std::optional<TReplayCommand> ParseReplayLine(std::string_view line) {
     cmd.Verb = verb == "click" ? TReplayVerb::Click : TReplayVerb::Move;
     cmd.A = Number(words[1], kIntMin, kIntMax, "x");
     cmd.B = Number(words[2], kIntMin, kIntMax, "y");
+  } else if (verb == "outer-width") {
+    ExpectArguments(words, 1);
+    cmd.Verb = TReplayVerb::OuterWidth;
+    cmd.A = Number(words[1], 0, MaxOuterWidth, "outer width");
   } else if (verb == "paint") {
     ExpectArguments(words, 0);
     cmd.Verb = TReplayVerb::Paint;

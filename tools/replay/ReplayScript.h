@@ -10,17 +10,18 @@
 
 namespace zb {
 
-enum class TReplayVerb { Keys, Idle, Run, Menu, Click, Move, Paint };
+enum class TReplayVerb { Keys, Idle, Run, Menu, Click, Move, Paint, OuterWidth };
 
 struct TReplayCommand {
   TReplayVerb Verb = TReplayVerb::Paint;
   bool Left = false, Right = false;  // keys: the arrows held from now on
-  std::int64_t A = 0, B = 0;         // idle D, run N, click and move X Y
+  std::int64_t A = 0, B = 0;         // idle D, run N, click and move X Y, outer-width W
 };
 
 // The bounds the script's numbers must keep.
 constexpr std::int64_t MaxIdleStep = 100000;  // ms one idle command may advance the clock
 constexpr std::int64_t MaxRunFrames = 10000000;
+constexpr std::int64_t MaxOuterWidth = 100000;  // pixels of the window's outer width
 
 class EScriptError : public std::runtime_error {
  public:

@@ -1,0 +1,76 @@
+// Running a replay script against the game on the headless platform: the
+// script read line by line (each line bounded in length), an optional
+// outer-width line before the first step, and one trace line per step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/Form1.h"
+#include "tests/support/GameHarness.h"
+#include "tools/replay/ReplayScript.h"
+
+namespace zb {
+
+// The longest script line read, newline not counted; a longer one is malformed.
+constexpr std::size_t kMaxScriptLine = 4096;
+// The outer width a game gets when neither the script nor the caller gives one:
+// the client width 500 and a window frame of 3 pixels a side.
+constexpr int kDefaultOuterWidth = 506;
+
+class TReplayRun {
+ public:
+  // Each trace line, without its newline, goes to `sink`. `outer_width`, when
+  // given, is the width the game gets whatever the script says. The main
+  // window comes from `stored_form`, or from the one the program carries when
+  // that is empty.
+  TReplayRun(std::optional<int> outer_width, std::function<void(const std::string&)> sink,
+             std::span<const std::uint8_t> stored_form = {});
+  ~TReplayRun();
+  TReplayRun(const TReplayRun&) = delete;
+  TReplayRun& operator=(const TReplayRun&) = delete;
+
+  // Runs one script line (without its newline). The game is created, with
+  // its "init" trace line, at the first line that is neither blank, a comment
+  // nor an outer-width line. Raises EScriptError for a malformed line, which
+  // leaves the run as it was.
+  void Line(std::string_view line);
+  // The end of the script: the game, created now if no step came.
+  const TForm1& Finish();
+
+  // Stops the run after `steps` trace lines in all, the "init" line counted:
+  // later steps, and the rest of a long run, do nothing.
+  void LimitSteps(std::int64_t steps) { step_limit_ = steps; }
+  bool Stopped() const { return steps_ >= step_limit_; }
+
+ private:
+  TGameHarness& Harness();
+  void Run(const TReplayCommand& cmd);
+  void Trace(const char* cmd);
+
+  std::optional<int> fixed_width_;
+  std::optional<int> script_width_;
+  std::function<void(const std::string&)> sink_;
+  std::span<const std::uint8_t> stored_form_;
+  std::unique_ptr<TGameHarness> harness_;
+  std::int64_t steps_ = 0;
+  std::int64_t step_limit_ = INT64_MAX;
+};
+
+// The malformed line that stopped a script.
+struct TReplayFailure {
+  std::int64_t LineNumber = 0;
+  std::string Message;  // what is wrong with it
+};
+
+// Feeds `run` every line of `in` in turn, until the end, a malformed or
+// overlong line, or the run's step limit; then finishes the run.
+std::optional<TReplayFailure> RunReplayScript(std::istream& in, TReplayRun& run);
+
+}  // namespace zb
