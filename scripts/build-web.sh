@@ -6,6 +6,7 @@
 # Debian's source package of the very version the desktop build links, once
 # per build folder.
 #   build-web.sh [BUILD_DIR]      (default build-web)
+# ZB_HOST_PACK=PATH: a native zorumi-pack to use instead of building one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build-web}
@@ -53,13 +54,18 @@ fi
 jpeg_abs=$(cd "$jpeg" && pwd)
 
 # ---- The packer, built natively: it packs the stored form on this machine ----
-echo "== the stored form's packer for this machine"
-host=$out/host
-cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_HOST=OFF \
-  -DZB_BUILD_TESTS=OFF -DZB_BUILD_BENCH=OFF > "$out/host-configure.log" ||
-  { cat "$out/host-configure.log" >&2; exit 1; }
-cmake --build "$host" -j "$jobs" --target zorumi-pack
-pack=$(cd "$host" && pwd)/zorumi-pack
+# ZB_HOST_PACK may name a native zorumi-pack already built from this tree.
+if [ -n "${ZB_HOST_PACK:-}" ] && [ -x "$ZB_HOST_PACK" ]; then
+  pack=$(cd "$(dirname "$ZB_HOST_PACK")" && pwd)/$(basename "$ZB_HOST_PACK")
+else
+  echo "== the stored form's packer for this machine"
+  host=$out/host
+  cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_HOST=OFF \
+    -DZB_BUILD_TESTS=OFF -DZB_BUILD_BENCH=OFF > "$out/host-configure.log" ||
+    { cat "$out/host-configure.log" >&2; exit 1; }
+  cmake --build "$host" -j "$jobs" --target zorumi-pack
+  pack=$(cd "$host" && pwd)/zorumi-pack
+fi
 
 # ---- The page and the node replay tool ---------------------------------------
 echo "== the page and the node replay tool"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, then short fuzz runs.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, then the web page
+# in Chromium with the node replay tool compared to the native one, then short
+# fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,6 +18,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== the web page in Chromium and the node replay tool"
+scripts/test-web.sh build
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== short fuzz runs"

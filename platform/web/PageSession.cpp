@@ -26,7 +26,7 @@ TPageSession::TPageSession(TForm& form, TApplication& application, TPageKeyboard
       clock_(clock),
       view_(view),
       menu_(form.Menu()),
-      pacer_(frame_period_ms) {
+      period_us_(std::int64_t{frame_period_ms} * 1000) {
   for (int i = 0; i < form_.ComponentCount(); ++i) {
     auto* control = dynamic_cast<TControl*>(form_.Components(i));
     if (control == nullptr || control->GetParentComponent() != &form_) continue;
@@ -134,15 +134,22 @@ void TPageSession::AfterEvent() {
 }
 
 void TPageSession::IdleOnce() {
-  const std::uint64_t reads = clock_.Reads();
+  const std::int64_t start_us = clock_.NowMicroseconds();
   const bool done = application_.DoIdle();
   if (ended_) return;
   const bool drew = HasChanges();
   Present();
   if (drew) ++frames_;
-  std::optional<std::int64_t> tick;
-  if (clock_.Reads() != reads) tick = clock_.LastTickMilliseconds();
-  wait_us_ = pacer_.AfterIdle(done, drew, tick, clock_.NowMicroseconds());
+  if (done) {
+    wait_us_.reset();  // no game under way: no timer until an event starts one
+    return;
+  }
+  // A frame ran: the next is due a period after this call began. The game
+  // counts whole milliseconds from the one it read then, which by that time
+  // have passed too, so a frame is never closer than a period to the last.
+  if (drew) due_us_ = start_us + period_us_;
+  const std::int64_t now_us = clock_.NowMicroseconds();
+  wait_us_ = now_us < due_us_ ? due_us_ - now_us : kRetryMicroseconds;
 }
 
 void TPageSession::ControlChanged(TControl* control) {

@@ -15,7 +15,6 @@
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
-#include "platform/fltk/FramePacer.h"
 #include "platform/web/PageClock.h"
 #include "platform/web/PageKeyboard.h"
 #include "platform/web/PageMenu.h"
@@ -67,6 +66,10 @@ class TPageSession {
   // While a menu is open the game pauses, as in the window's modal menu loop.
   void SetMenuOpen(bool open);
 
+  // How long to wait when the handler is not done and drew nothing although
+  // its frame was due: a short slice, so the page never spins.
+  static constexpr std::int64_t kRetryMicroseconds = 1000;
+
   // The page's timer went off: one idle call, a frame when one is due.
   void Frame();
   // How long the page waits before calling Frame, in microseconds; nothing
@@ -93,7 +96,8 @@ class TPageSession {
   TPageClock& clock_;
   IPageView& view_;
   TPageMenu menu_;
-  TFramePacer pacer_;
+  std::int64_t period_us_;
+  std::int64_t due_us_ = 0;  // when the next frame can run, on the page's clock
   std::function<int()> previous_outer_width_;
   std::vector<std::pair<TControl*, TRect>> controls_;  // each with its last rectangle
   TChangedArea waiting_;                               // control rectangles to upload

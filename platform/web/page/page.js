@@ -65,6 +65,7 @@
   let playing = null;
   let soundsStarted = 0;
   let lastSound = null;
+  const soundCounts = {}; // sounds started, by the player's name
 
   function unlockAudio() {
     if (audio !== null || ended) return;
@@ -107,6 +108,7 @@
     playing = source;
     soundsStarted++;
     lastSound = soundNames.get(id) ?? String(id);
+    soundCounts[lastSound] = (soundCounts[lastSound] ?? 0) + 1;
   }
 
   // ---- The menu bar, drawn from the program's description of its items.
@@ -133,9 +135,12 @@
       title.className = 'menu-title' + (index === openIndex ? ' open' : '');
       title.setAttribute('role', 'menuitem');
       title.dataset.id = entry.id;
-      title.append(...captionNodes(entry));
+      const label = document.createElement('span');
+      label.append(...captionNodes(entry));
+      title.append(label);
       title.addEventListener('mousedown', (e) => {
         e.preventDefault();
+        e.stopPropagation(); // the page's own handler would take it for a click beside the menu
         unlockAudio();
         if (openIndex === index) closeMenu(); else openMenu(index, -1);
       });
@@ -168,15 +173,24 @@
       shortcut.className = 'shortcut';
       shortcut.textContent = item.shortcut;
       row.append(label, shortcut);
-      row.addEventListener('mouseenter', () => {
-        activeItem = index;
-        renderMenu();
+      row.dataset.index = index;
+      row.addEventListener('mouseenter', () => highlight(index));
+      row.addEventListener('mousedown', (e) => {
+        e.preventDefault();
+        e.stopPropagation();
       });
-      row.addEventListener('mousedown', (e) => e.preventDefault());
       row.addEventListener('click', () => pick(item));
       popup.append(row);
     });
     windowElement.append(popup);
+  }
+
+  // Moves the highlight in the open drop-down without drawing it anew.
+  function highlight(index) {
+    activeItem = index;
+    for (const row of windowElement.querySelectorAll('.menu-popup .menu-item')) {
+      row.classList.toggle('active', Number(row.dataset.index) === index);
+    }
   }
 
   function openMenu(index, highlighted) {
@@ -228,8 +242,7 @@
         const step = e.key === 'ArrowDown' ? 1 : -1;
         const next = at < 0 ? (step > 0 ? 0 : selectable.length - 1)
                             : (at + step + selectable.length) % selectable.length;
-        activeItem = selectable[next];
-        renderMenu();
+        highlight(selectable[next]);
       }
     } else if (e.key === 'Enter') {
       if (activeItem >= 0) pick(items[activeItem]);
@@ -241,9 +254,19 @@
   }
 
   // ---- The program's calls to the page.
+  // When the first pixels were on screen: the next animation frame after they
+  // were put on the playfield, in milliseconds from the navigation's start.
+  let firstPaint = null;
+
   const pageCalls = {
     showPixels(x, y, pixels) {
       context.putImageData(pixels, x, y);
+      if (firstPaint === null) {
+        firstPaint = 0;
+        requestAnimationFrame(() => {
+          firstPaint = performance.now();
+        });
+      }
     },
     showMenu(entries) {
       menuEntries = entries;
@@ -332,6 +355,7 @@
   // ---- What tests may read: a frozen object of getters.
   window.zorumiStatus = Object.freeze({
     get started() { return api !== null; },
+    get firstPaint() { return firstPaint || null; },
     get frames() { return api === null ? 0 : api.frames(); },
     get timerRunning() { return timer !== null; },
     get menuOpen() { return openIndex >= 0; },
@@ -340,6 +364,7 @@
     get soundsStarted() { return soundsStarted; },
     get lastSound() { return lastSound; },
     get soundPlaying() { return playing !== null; },
+    soundCounts() { return { ...soundCounts }; },
     state() { return api === null ? null : JSON.parse(api.state()); },
     // Start times (performance.now) of the latest frames, oldest first.
     frameTimes() {

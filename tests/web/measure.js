@@ -1,0 +1,161 @@
+// Measures the page in Debian's headless Chromium (scripts/measure-web.sh):
+// the time from navigation to the painted title over a local server, frame
+// intervals and the browser's CPU over SECONDS of play (the bar steered under
+// the ball, a new game at once after a lost one), and the site's size
+// compressed with gzip. Prints the figures.
+//   node measure.js SITE_DIR [SECONDS] [STARTUP_RUNS]
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { launchBrowser } = require('./support/browser.js');
+const { serveSite } = require('./support/server.js');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const seconds = Number(process.argv[3] || 20);
+const startupRuns = Number(process.argv[4] || 10);
+const STEER_MS = 25; // how often the player looks at the ball
+const TICKS = 100; // clock ticks a second in /proc (USER_HZ on Linux)
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+// User and system time (clock ticks) of the process `pid` and all below it.
+function cpuTicks(root) {
+  const children = new Map();
+  const ticks = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+    } catch (error) {
+      continue; // gone meanwhile
+    }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const ppid = Number(fields[1]);
+    ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    if (!children.has(ppid)) children.set(ppid, []);
+    children.get(ppid).push(Number(name));
+  }
+  let total = 0;
+  const stack = [root];
+  while (stack.length > 0) {
+    const pid = stack.pop();
+    total += ticks.get(pid) ?? 0;
+    stack.push(...(children.get(pid) ?? []));
+  }
+  return total;
+}
+
+// The browser's main process: the one started with our profile folder.
+function browserPid(profile) {
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const cmdline = fs.readFileSync(`/proc/${name}/cmdline`, 'utf8');
+      if (cmdline.includes(`--user-data-dir=${profile}`) && !cmdline.includes('--type=')) {
+        return Number(name);
+      }
+    } catch (error) {
+      // gone meanwhile
+    }
+  }
+  return null;
+}
+
+async function openPage(browser, url) {
+  const page = await browser.context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.zorumiStatus?.firstPaint, null, { timeout: 30000 });
+  return page;
+}
+
+async function measureStartup(browser, url) {
+  const times = [];
+  for (let i = 0; i < startupRuns; i++) {
+    const page = await openPage(browser, url);
+    times.push(await page.evaluate(() => window.zorumiStatus.firstPaint));
+    await page.close();
+  }
+  times.sort((a, b) => a - b);
+  console.log(`navigation to painted title: median ${percentile(times, 50).toFixed(1)} ms, ` +
+              `max ${times[times.length - 1].toFixed(1)} ms over ${times.length} loads`);
+}
+
+async function measurePlay(browser, url) {
+  const page = await openPage(browser, url);
+  const pid = browserPid(browser.profile);
+  await page.keyboard.press('F9');
+  const cpuStart = pid === null ? 0 : cpuTicks(pid);
+  const start = Date.now();
+  let held = null;
+  let restarts = 0;
+  while (Date.now() - start < seconds * 1000) {
+    const s = await page.evaluate(() => window.zorumiStatus.state());
+    if (!s.playing) {
+      await page.keyboard.press('F9');
+      restarts++;
+      continue;
+    }
+    const gap = s.ballX + 8 - (s.barX + 40);
+    const want = gap < -10 ? 'ArrowLeft' : gap > 10 ? 'ArrowRight' : null;
+    if (want !== held) {
+      if (held !== null) await page.keyboard.up(held);
+      if (want !== null) await page.keyboard.down(want);
+      held = want;
+    }
+    await page.waitForTimeout(STEER_MS);
+  }
+  const elapsed = (Date.now() - start) / 1000;
+  const cpuEnd = pid === null ? 0 : cpuTicks(pid);
+  if (held !== null) await page.keyboard.up(held);
+  const times = await page.evaluate(() => window.zorumiStatus.frameTimes());
+  await page.close();
+  const intervals = [];
+  for (let i = 1; i < times.length; i++) intervals.push(times[i] - times[i - 1]);
+  // A lost game's pause before the restart is not a frame interval.
+  const playing = intervals.filter((d) => d < 200).sort((a, b) => a - b);
+  const under = playing.filter((d) => d < 12).length;
+  console.log(`frame intervals over ${elapsed.toFixed(1)} s of play: ${playing.length} intervals, ` +
+              `p50 ${percentile(playing, 50).toFixed(2)} ms, p99 ${percentile(playing, 99).toFixed(2)} ms, ` +
+              `max ${playing[playing.length - 1].toFixed(2)} ms, min ${playing[0].toFixed(2)} ms, ` +
+              `${under} under 12 ms; restarts ${restarts}`);
+  if (pid === null) {
+    console.log('browser CPU: the browser process was not found');
+  } else {
+    const percent = ((cpuEnd - cpuStart) / TICKS / elapsed) * 100;
+    console.log(`browser CPU while playing (all its processes, the test's own control included): ` +
+                `${percent.toFixed(1)}% of one core`);
+  }
+}
+
+function measureSize() {
+  let total = 0;
+  const parts = [];
+  for (const name of fs.readdirSync(site).sort()) {
+    const bytes = fs.readFileSync(path.join(site, name));
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    total += gz;
+    parts.push(`${name} ${bytes.length} -> ${gz}`);
+  }
+  console.log(`site size gzip -9: ${total} bytes (${(total / 1024).toFixed(0)} KiB); ${parts.join(', ')}`);
+}
+
+(async () => {
+  measureSize();
+  const server = await serveSite(site);
+  const browser = await launchBrowser();
+  try {
+    await measureStartup(browser, server.url);
+    await measurePlay(browser, server.url);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
