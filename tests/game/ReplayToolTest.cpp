@@ -38,6 +38,7 @@ TEST(ReplayScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
       {"click -2147483648 2147483647", TReplayVerb::Click, false, false, -2147483648LL, 2147483647},
       {"move 250 -7", TReplayVerb::Move, false, false, 250, -7},
       {"paint#now", TReplayVerb::Paint, false, false, 0, 0},
+      {"paint -5 10 100000 0", TReplayVerb::Paint, false, false, -5, 10},
       {"outer-width 0", TReplayVerb::OuterWidth, false, false, 0, 0},
       {"outer-width 100000", TReplayVerb::OuterWidth, false, false, 100000, 0},
   };
@@ -79,6 +80,9 @@ TEST(ReplayScript, RejectsMalformedLines) {
       "move 0 -2147483649",
       "move - 1",
       "paint all",
+      "paint 1 2",
+      "paint 1 2 3 -4",
+      "paint 100001 0 1 1",
       "outer-width",
       "outer-width -1",
       "outer-width 100001",
@@ -97,6 +101,37 @@ TEST(ReplayRun, StepLimitEndsALongRunEarly) {
   EXPECT_TRUE(lines[0].starts_with("cmd=init "));
   EXPECT_TRUE(lines[4].starts_with("cmd=idle t=1036 ")) << lines[4];
   EXPECT_TRUE(run.Stopped());
+}
+
+// The field `name` of a trace line ("img" gives "1001").
+std::string Field(const std::string& line, const std::string& name) {
+  const std::size_t at = line.find(" " + name + "=");
+  if (at == std::string::npos) return "?";
+  const std::size_t start = at + name.size() + 2;
+  return line.substr(start, line.find(' ', start) - start);
+}
+
+TEST(ReplayRun, PaintOfPartRepaintsOnlyWhereNoPictureShows) {
+  EXPECT_FALSE(ParseReplayLine("paint")->Part);
+  const TReplayCommand part = *ParseReplayLine("paint 1 2 30 40");
+  EXPECT_TRUE(part.Part);
+  EXPECT_EQ(part.C, 30);
+  EXPECT_EQ(part.D, 40);
+
+  // After a game over with the pointer on Continue, whose highlighted look is
+  // shown: a repaint inside that picture runs no paint handler, one beside it
+  // paints the playfield and with it the normal looks.
+  std::vector<std::string> lines;
+  TReplayRun run(std::nullopt, [&lines](const std::string& line) { lines.push_back(line); });
+  std::istringstream script(
+      "menu start\nrun 2500\nmove 250 345\npaint 160 335 20 20\npaint 0 0 10 10\n");
+  ASSERT_FALSE(RunReplayScript(script, run));
+  ASSERT_GE(lines.size(), 3u);
+  const std::size_t n = lines.size();
+  EXPECT_EQ(Field(lines[n - 3], "ov"), "1");
+  EXPECT_EQ(Field(lines[n - 3], "img"), "1001");
+  EXPECT_EQ(Field(lines[n - 2], "img"), "1001");
+  EXPECT_EQ(Field(lines[n - 1], "img"), "1010");
 }
 
 TEST(ReplayTrace, WritesEachCellAsOneCharacter) {

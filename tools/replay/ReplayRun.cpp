@@ -2,6 +2,8 @@
 // it through the headless platform, and the script read with bounded lines.
 #include "tools/replay/ReplayRun.h"
 
+#include <vector>
+
 #include "tools/replay/ReplayTrace.h"
 
 namespace zb {
@@ -99,7 +101,9 @@ void TReplayRun::Run(const TReplayCommand& cmd) {
       Trace("move");
       break;
     case TReplayVerb::Paint:
-      h.RepaintAll();
+      h.Repaint(cmd.Part ? Bounds(static_cast<int>(cmd.A), static_cast<int>(cmd.B),
+                                  static_cast<int>(cmd.C), static_cast<int>(cmd.D))
+                         : Rect(0, 0, game.ClientWidth(), game.ClientHeight()));
       Trace("paint");
       break;
     case TReplayVerb::OuterWidth:
@@ -109,7 +113,9 @@ void TReplayRun::Run(const TReplayCommand& cmd) {
 
 void TReplayRun::Trace(const char* cmd) {
   ++steps_;
-  sink_(TraceLine(cmd, *harness_));
+  std::vector<const std::uint8_t*> sounds;
+  for (const TPlayedSound& s : harness_->Sounds.Played()) sounds.push_back(s.Image);
+  sink_(TraceLine(cmd, harness_->Clock.Now(), harness_->Game(), sounds));
   harness_->Sounds.Clear();
 }
 

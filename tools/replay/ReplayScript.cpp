@@ -104,8 +104,17 @@ std::optional<TReplayCommand> ParseReplayLine(std::string_view line) {
     cmd.Verb = TReplayVerb::OuterWidth;
     cmd.A = Number(words[1], 0, MaxOuterWidth, "outer width");
   } else if (verb == "paint") {
-    ExpectArguments(words, 0);
+    // The whole client area, or the part X Y W H the window system exposed.
+    if (words.size() != 1 && words.size() != 5)
+      throw EScriptError("'paint' takes 0 or 4 arguments, not " + std::to_string(words.size() - 1));
     cmd.Verb = TReplayVerb::Paint;
+    cmd.Part = words.size() == 5;
+    if (cmd.Part) {
+      cmd.A = Number(words[1], -MaxPaintExtent, MaxPaintExtent, "x");
+      cmd.B = Number(words[2], -MaxPaintExtent, MaxPaintExtent, "y");
+      cmd.C = Number(words[3], 0, MaxPaintExtent, "width");
+      cmd.D = Number(words[4], 0, MaxPaintExtent, "height");
+    }
   } else {
     throw EScriptError("unknown command '" + std::string(verb) + "'");
   }

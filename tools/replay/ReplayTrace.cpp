@@ -10,8 +10,20 @@ char CellCode(std::int32_t value) {
   return '?';
 }
 
-std::string TraceLine(std::string_view cmd, const TGameHarness& harness) {
-  const TForm1& g = *harness.Form;
+namespace {
+
+// The player (1 to 3) whose image `image` is, 0 for none.
+int PlayerOf(const TForm1& g, const std::uint8_t* image) {
+  const TWavePlayer* players[] = {g.WavePlayer1, g.WavePlayer2, g.WavePlayer3};
+  for (int i = 0; i < 3; ++i)
+    if (image != nullptr && image == players[i]->Wave()->Memory()) return i + 1;
+  return 0;
+}
+
+}  // namespace
+
+std::string TraceLine(std::string_view cmd, std::uint32_t now, const TForm1& g,
+                      std::span<const std::uint8_t* const> sounds) {
   std::string line;
   line.reserve(400);
   auto field = [&line](const char* name, long long value) {
@@ -22,7 +34,7 @@ std::string TraceLine(std::string_view cmd, const TGameHarness& harness) {
   };
   line += "cmd=";
   line += cmd;
-  field("t", harness.Clock.Now());
+  field("t", now);
   field("st", g.Stage);
   field("sc", g.Score);
   field("hi", g.HiScore);
@@ -44,19 +56,17 @@ std::string TraceLine(std::string_view cmd, const TGameHarness& harness) {
   field("prs", g.PrevRightSteps);
   field("go", g.GameOvers);
   field("ov", g.OverlayShown);
-  field("idle", harness.IdleInstalled() ? 1 : 0);
+  field("idle", g.IdleHandlerInstalled() ? 1 : 0);
   field("menu", g.GameStart1->Enabled() ? 1 : 0);
   line += " img=";
-  line += harness.Looks();
+  for (const TImage* image : {g.Image1, g.Image2, g.Image3, g.Image4})
+    line += image->Visible() ? '1' : '0';
   line += " snd=";
-  const std::string players = harness.PlayedPlayers();
-  if (players.empty()) {
-    line += '-';
-  } else {
-    for (std::size_t i = 0; i < players.size(); ++i) {
-      if (i > 0) line += ',';
-      line += players[i] == '0' ? '?' : players[i];
-    }
+  if (sounds.empty()) line += '-';
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    if (i > 0) line += ',';
+    const int player = PlayerOf(g, sounds[i]);
+    line += player == 0 ? '?' : static_cast<char>('0' + player);
   }
   line += " blk=";
   for (const auto& row : g.Blocks)
