@@ -1,12 +1,15 @@
-// Presentation of the retained canvas and picture controls, repaints, mouse input.
+// Presentation of the retained canvas and picture controls at a whole scale,
+// repaints, mouse input.
 #include "platform/fltk/ClientView.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include "platform/PixelScale.h"
 #include "platform/Repaint.h"
 #include "platform/fltk/Composition.h"
+#include "platform/fltk/SharedImage.h"
 
 namespace zb {
 
@@ -42,8 +45,10 @@ bool Inside(const TRect& inner, const TRect& outer) {
 
 }  // namespace
 
-TClientView::TClientView(int x, int y, TForm& form)
-    : Fl_Widget(x, y, form.ClientWidth(), form.ClientHeight()), form_(form) {
+TClientView::TClientView(int x, int y, TForm& form, int scale)
+    : Fl_Widget(x, y, form.ClientWidth() * scale, form.ClientHeight() * scale),
+      form_(form),
+      scale_(scale) {
   for (int i = 0; i < form_.ComponentCount(); ++i) {
     auto* control = dynamic_cast<TControl*>(form_.Components(i));
     if (control == nullptr || control->GetParentComponent() != &form_) continue;
@@ -54,6 +59,16 @@ TClientView::TClientView(int x, int y, TForm& form)
 
 TClientView::~TClientView() {
   for (auto& [control, rect] : controls_) control->OnStateChange = nullptr;
+}
+
+void TClientView::Place(int x, int y, int scale) {
+  scale_ = scale;
+  resize(x, y, form_.ClientWidth() * scale, form_.ClientHeight() * scale);
+  redraw();
+}
+
+TPoint TClientView::GamePixel(int x, int y) const {
+  return TPoint{FloorDiv(x - this->x(), scale_), FloorDiv(y - this->y(), scale_)};
 }
 
 void TClientView::ControlChanged(TControl* control) {
@@ -80,8 +95,10 @@ void TClientView::Present() {
   for (const TRect& r : form_.Canvas().Changed().Take()) area.Add(r);
   if (area.Empty()) return;
   presenting_ = area.Take();
-  for (const TRect& r : presenting_)
-    damage(FL_DAMAGE_USER1, x() + r.Left, y() + r.Top, r.Width(), r.Height());
+  for (const TRect& r : presenting_) {
+    const TRect shown = ScaledRect(r, scale_);
+    damage(FL_DAMAGE_USER1, x() + shown.Left, y() + shown.Top, shown.Width(), shown.Height());
+  }
   Fl::flush();
   presenting_.clear();
 }
@@ -89,7 +106,9 @@ void TClientView::Present() {
 void TClientView::draw() {
   int cx = 0, cy = 0, cw = 0, ch = 0;
   fl_clip_box(x(), y(), w(), h(), cx, cy, cw, ch);
-  const TRect box = Bounds(cx - x(), cy - y(), cw, ch);
+  // Every game pixel the window wants, even in part, is drawn whole.
+  const TRect box = Intersect(GameRectCovering(Bounds(cx - x(), cy - y(), cw, ch), scale_),
+                              form_.Surface().BoundsRect());
   if ((damage() & ~FL_DAMAGE_USER1) == 0) {
     for (const TRect& r : presenting_) Upload(Intersect(r, box));
     return;
@@ -105,12 +124,36 @@ void TClientView::draw() {
 
 void TClientView::Upload(const TRect& area) {
   if (area.IsEmpty()) return;
+  TSharedImage* shared = SharedImage();
   for (const TBlit& b : ComposeArea(area, form_.Surface(), VisiblePictures(form_))) {
     const TPixelSurface& s = *b.Source;
-    const auto* first = reinterpret_cast<const uchar*>(s.Row(b.From.Top) + b.From.Left);
-    fl_draw_image(first, x() + b.ToX, y() + b.ToY, b.From.Width(), b.From.Height(), 4,
-                  s.Width() * 4);
+    const TRect to = ScaledRect(Bounds(b.ToX, b.ToY, b.From.Width(), b.From.Height()), scale_);
+    if (shared != nullptr) {
+      // Enlarged straight into the server's pixels, where they are shown from.
+      EnlargeTo(s, b.From, scale_, shared->Pixels() + to.Top * shared->Stride() + to.Left,
+                shared->Stride(), TPixelOrder::RedBlueSwapped);
+      shared->Put(to.Left, to.Top, to.Width(), to.Height(), x() + to.Left, y() + to.Top);
+      continue;
+    }
+    const uchar* first = reinterpret_cast<const uchar*>(s.Row(b.From.Top) + b.From.Left);
+    int stride = s.Width() * 4;
+    if (scale_ > 1) {
+      Enlarge(s, b.From, scale_, enlarged_);
+      first = reinterpret_cast<const uchar*>(enlarged_.data());
+      stride = to.Width() * 4;
+    }
+    fl_draw_image(first, x() + to.Left, y() + to.Top, to.Width(), to.Height(), 4, stride);
   }
+}
+
+TSharedImage* TClientView::SharedImage() {
+  if (shared_ && (shared_->Width() != w() || shared_->Height() != h())) shared_.reset();
+  if (!shared_ && !shared_refused_) {
+    shared_ = std::make_unique<TSharedImage>(w(), h());
+    // Refused once, refused for good: the server will not change its mind.
+    shared_refused_ = !shared_->Ready();
+  }
+  return shared_ && shared_->Ready() ? shared_.get() : nullptr;
 }
 
 int TClientView::handle(int event) {
@@ -120,13 +163,16 @@ int TClientView::handle(int event) {
     case FL_RELEASE:
       return 1;  // taking FL_ENTER is what brings FL_MOVE
     case FL_MOVE:
-    case FL_DRAG:
-      form_.MouseMove(ShiftState(Fl::event_state()), Fl::event_x() - x(), Fl::event_y() - y());
+    case FL_DRAG: {
+      const TPoint p = GamePixel(Fl::event_x(), Fl::event_y());
+      PointerMove(ShiftState(Fl::event_state()), p.X, p.Y);
       return 1;
-    case FL_PUSH:
-      form_.MouseDown(Button(Fl::event_button()), ShiftState(Fl::event_state()),
-                      Fl::event_x() - x(), Fl::event_y() - y());
+    }
+    case FL_PUSH: {
+      const TPoint p = GamePixel(Fl::event_x(), Fl::event_y());
+      PointerDown(Button(Fl::event_button()), ShiftState(Fl::event_state()), p.X, p.Y);
       return 1;
+    }
     default:
       return Fl_Widget::handle(event);
   }

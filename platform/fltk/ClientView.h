@@ -1,27 +1,35 @@
 // The window's client area: shows the form's retained canvas with the visible
-// picture controls over it, uploads only what changed, answers the window
-// system's repaint requests through the form's repaint rule, and passes mouse
-// moves and presses to the form in client coordinates.
+// picture controls over it, enlarged by a whole scale, uploads only what
+// changed (through shared memory where the X server offers it), answers the
+// window system's repaint requests through the form's
+// repaint rule, and passes mouse moves and presses to the form in game pixels.
 #pragma once
 
 #include <FL/Fl_Widget.H>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "platform/fltk/SharedImage.h"
 
 namespace zb {
 
 class TClientView : public Fl_Widget {
  public:
-  // A view of the form's whole client area with its top-left at (x, y) of the window.
-  TClientView(int x, int y, TForm& form);
+  // A view of the form's whole client area with its top-left at (x, y) of the
+  // window, each game pixel `scale` by `scale` window pixels.
+  TClientView(int x, int y, TForm& form, int scale = 1);
   ~TClientView() override;
   TClientView(const TClientView&) = delete;
   TClientView& operator=(const TClientView&) = delete;
+
+  // Moves the view to (x, y) of the window at a new scale; all of it is drawn anew.
+  void Place(int x, int y, int scale);
+  int Scale() const { return scale_; }
 
   // Whether anything waits to be uploaded: the canvas changed, or a picture
   // control was shown, hidden or moved.
@@ -31,18 +39,34 @@ class TClientView : public Fl_Widget {
   // Whether the window system has had the client area drawn once.
   bool Painted() const { return painted_; }
 
+  // The doors through which the pointer reaches the form, in game pixels
+  // (the mouse's, and the gamepad's pointing at the picture buttons).
+  void PointerMove(TShiftState shift, int x, int y) { form_.MouseMove(shift, x, y); }
+  void PointerDown(TMouseButton button, TShiftState shift, int x, int y) {
+    form_.MouseDown(button, shift, x, y);
+  }
+
   void draw() override;
   int handle(int event) override;
 
  private:
   void ControlChanged(TControl* control);
-  // Draws `area` (client coordinates) from the canvas and the visible pictures.
+  // Draws `area` (game pixels) from the canvas and the visible pictures.
   void Upload(const TRect& area);
+  // The shared-memory image the view is shown from, the view's size; null
+  // where the server does not offer one (the pixels then go through FLTK).
+  TSharedImage* SharedImage();
+  // The game pixel under the window position (x, y), also outside the view.
+  TPoint GamePixel(int x, int y) const;
 
   TForm& form_;
+  int scale_;
   std::vector<std::pair<TControl*, TRect>> controls_;  // each with its last rectangle
   TChangedArea waiting_;           // control rectangles and parts deferred by a repaint
   std::vector<TRect> presenting_;  // what Present asked FLTK to draw
+  std::vector<TColor> enlarged_;   // a part being uploaded, enlarged
+  std::unique_ptr<TSharedImage> shared_;
+  bool shared_refused_ = false;
   bool painted_ = false;
 };
 

@@ -29,8 +29,12 @@ bool TEventLoop::LogFramesTo(const std::string& path) {
 
 void TEventLoop::Run() {
   window_.show();
+  std::optional<std::int64_t> poll_us;
   while (!window_.CloseRequested()) {
-    Fl::wait(wait_us_ ? static_cast<double>(*wait_us_) / 1e6 : kForever);
+    std::optional<std::int64_t> wait = wait_us_;
+    if (poll_us && (!wait || *poll_us < *wait)) wait = poll_us;
+    Fl::wait(wait ? static_cast<double>(*wait) / 1e6 : kForever);
+    if (poll_inputs_) poll_us = poll_inputs_();
     window_.Client().Present();
     if (window_.CloseRequested() || !window_.shown()) break;
     if (after_first_paint_ && window_.Client().Painted()) {
@@ -51,6 +55,7 @@ void TEventLoop::IdleOnce() {
   std::optional<std::int64_t> tick;
   if (clock_.Reads() != reads) tick = clock_.LastTickMilliseconds();
   wait_us_ = pacer_.AfterIdle(done, drew, tick, TMonotonicClock::NowMicroseconds());
+  if (after_each_idle_) after_each_idle_();
 }
 
 }  // namespace zb

@@ -2,7 +2,8 @@
 // idle handler whenever no event waits (again while it reports not done), and
 // puts every change on screen after each event and idle call. Between idle
 // calls that cannot run a frame yet it sleeps in the window system's wait
-// instead of spinning.
+// instead of spinning. Inputs that are read rather than sent (gamepads) are
+// polled at each wake, before the idle call.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,13 @@ class TEventLoop {
   // work that can wait until the player sees the window).
   void AfterFirstPaint(std::function<void()> action) { after_first_paint_ = std::move(action); }
 
+  // Calls `poll` at every wake of the loop, before the idle handler; it returns
+  // how many microseconds the loop may wait at most before the next call.
+  void PollInputs(std::function<std::int64_t()> poll) { poll_inputs_ = std::move(poll); }
+
+  // Runs `action` after every idle call (for diagnostics of the game's state).
+  void AfterEachIdle(std::function<void()> action) { after_each_idle_ = std::move(action); }
+
   // Shows the window and runs until it is closed.
   void Run();
 
@@ -46,8 +54,10 @@ class TEventLoop {
   TMonotonicClock& clock_;
   TFramePacer pacer_;
   std::optional<std::int64_t> wait_us_ = 0;  // nothing: until an event arrives
+  std::function<std::int64_t()> poll_inputs_;
   std::FILE* frame_log_ = nullptr;
   std::function<void()> after_first_paint_;
+  std::function<void()> after_each_idle_;
 };
 
 }  // namespace zb

@@ -1,8 +1,10 @@
-// The game's key state from the real keyboard, counted only while the game
-// window has the keyboard focus: keys typed into another window never count.
+// The game's key state, kept from the key press and release events the window
+// receives while it has the keyboard focus, with the gamepad's left and right
+// held as the arrow keys: keys typed into another window never count.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Services.h"
 
@@ -10,19 +12,32 @@ namespace zb {
 
 class TFocusedKeyboard final : public IKeyboardState {
  public:
-  // The window tells the keyboard when it gains and loses the focus.
-  void SetFocused(bool focused) { focused_ = focused; }
+  // The window tells the keyboard when it gains and loses the focus. A key held
+  // while the focus leaves counts as released.
+  void SetFocused(bool focused);
   bool Focused() const { return focused_; }
 
-  // Asks the window system for the key at this moment (FLTK reports the global
-  // state, hence the focus check). High bit set while the key is down. Keys
-  // asked for within a millisecond of each other (the game reads both arrows in
-  // one go) share one round trip to the X server.
+  // A key (FLTK's name for it) pressed or released, as the window received it.
+  // Ignored while the window lacks the focus. KeyPressed returns false for a
+  // key already down (the keyboard repeating a held key).
+  bool KeyPressed(int key);
+  void KeyReleased(int key);
+
+  // The gamepad's left and right, which count as the arrow keys while the
+  // window has the focus.
+  void SetPadArrows(bool left, bool right);
+
+  // The key's state as of the last key event (or pad reading): high bit set
+  // while it is down. Always up while the window lacks the focus.
   std::int16_t GetKeyState(int virtual_key) override;
 
  private:
+  bool Held(int key) const;
+
   bool focused_ = false;
-  std::int64_t last_query_us_ = -1'000'000;
+  std::vector<int> held_;  // the keys down, a handful at most
+  bool pad_left_ = false;
+  bool pad_right_ = false;
 };
 
 }  // namespace zb

@@ -1,12 +1,16 @@
-// The top-level window: layout, fixed size, caption, icon, menu font, focus and closing.
+// The top-level window: layout at a scale, fixed size and fullscreen, caption,
+// icon, menu font, focus, keys, the gamepad's targets and closing.
 #include "platform/fltk/MainWindow.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/PixelScale.h"
+#include "platform/fltk/Composition.h"
 #include "platform/fltk/MenuFont.h"
 
 namespace zb {
@@ -31,37 +35,119 @@ int FontSize(int height) {
   return height < 0 ? -height : (height > 0 ? height : 12);
 }
 
+// The window whose key events are being watched (there is one).
+TMainWindow* watched = nullptr;
+
 }  // namespace
 
-TMainWindow::TMainWindow(TForm& form, TFocusedKeyboard& keyboard)
-    : Fl_Window(form.Left(), form.Top(), form.ClientWidth(), form.ClientHeight() + kMenuBarHeight),
+TMainWindow::TMainWindow(TForm& form, TFocusedKeyboard& keyboard, int scale)
+    : Fl_Window(form.Left(), form.Top(), form.ClientWidth() * scale,
+                (form.ClientHeight() + kMenuBarHeight) * scale),
       form_(form),
-      keyboard_(keyboard) {
+      keyboard_(keyboard),
+      window_scale_(scale) {
   copy_label(form.Caption().c_str());
   xclass(kWindowClass);
   // A system colour (high byte set) has no fixed value here: keep FLTK's default.
   if ((form.Color() & 0xFF000000u) == 0) color(FltkColor(form.Color()));
 
-  bar_ = new Fl_Menu_Bar(0, 0, form.ClientWidth(), kMenuBarHeight);
-  client_ = new TClientView(0, kMenuBarHeight, form);
+  bar_ = new Fl_Menu_Bar(0, 0, w(), kMenuBarHeight * scale);
+  client_ = new TClientView(0, kMenuBarHeight * scale, form, scale);
   end();
+  resizable(nullptr);  // Layout places the children
   menu_view_ = std::make_unique<TMenuBarView>(*bar_, form.Menu());
   SetMenuFont(form.Menu());
+  Layout();
 
   size_range(w(), h(), w(), h());  // fixed size: no resizing, no maximize
   SetIcon(*form.Icon());
   callback(&TMainWindow::CloseButton, this);
 
   form_.OnCloseRequest = [this] { RequestClose(); };
-  // The frame's width as the window manager reports it. Without a window
-  // manager there is no frame, and this is the client width (500).
-  form_.OuterWidthProvider([this] { return decorated_w(); });
+  form_.OuterWidthProvider([this] { return OuterWidth(); });
+  watched = this;
+  Fl::event_dispatch(&TMainWindow::Dispatch);
 }
 
 TMainWindow::~TMainWindow() {
+  Fl::event_dispatch(nullptr);
+  watched = nullptr;
   form_.OnCloseRequest = nullptr;
   form_.OuterWidthProvider(nullptr);
   menu_view_.reset();
+}
+
+int TMainWindow::OuterWidth() {
+  if (fullscreen_ || returning_) return windowed_outer_width_;
+  // The frame's width as the window manager reports it, once. Without a window
+  // manager there is no frame, and this is the client width (500).
+  return decorated_w() - w() + form_.ClientWidth();
+}
+
+int TMainWindow::LargestScaleOnScreen(const TForm& form) {
+  int x = 0, y = 0, w = 0, h = 0;
+  Fl::screen_work_area(x, y, w, h, Fl::screen_num(form.Left(), form.Top()));
+  return LargestFittingScale(form.ClientWidth(), form.ClientHeight() + kMenuBarHeight, w, h);
+}
+
+void TMainWindow::Layout() {
+  const int cw = form_.ClientWidth(), ch = form_.ClientHeight();
+  const int scale =
+      fullscreen_ ? LargestFittingScale(cw, ch + kMenuBarHeight, w(), h()) : window_scale_;
+  const int bar_height = kMenuBarHeight * scale;
+  bar_->resize(0, 0, w(), bar_height);
+  bar_->textsize(menu_text_size_ * scale);
+  // Filling the screen, the playfield is centred in the room below the menu bar.
+  const int left = std::max(0, (w() - cw * scale) / 2);
+  const int top = bar_height + std::max(0, (h() - bar_height - ch * scale) / 2);
+  if (client_->x() != left || client_->y() != top || client_->Scale() != scale)
+    client_->Place(left, top, scale);
+  redraw();
+}
+
+void TMainWindow::resize(int x, int y, int w, int h) {
+  const bool resized = w != this->w() || h != this->h();
+  Fl_Window::resize(x, y, w, h);
+  if (!resized) return;
+  if (returning_ && w == form_.ClientWidth() * window_scale_ &&
+      h == (form_.ClientHeight() + kMenuBarHeight) * window_scale_)
+    returning_ = false;
+  Layout();
+}
+
+void TMainWindow::ToggleFullscreen() {
+  const int cw = form_.ClientWidth() * window_scale_;
+  const int ch = (form_.ClientHeight() + kMenuBarHeight) * window_scale_;
+  if (!fullscreen_) {
+    windowed_outer_width_ = OuterWidth();
+    fullscreen_ = true;
+    windowed_color_ = color();
+    color(FL_BLACK);           // the margins around the playfield
+    size_range(cw, ch, 0, 0);  // a window manager fills the screen only with a resizable window
+    fullscreen();
+  } else {
+    fullscreen_ = false;
+    color(windowed_color_);
+    fullscreen_off();
+    returning_ = w() != cw || h() != ch;  // until the window manager gives the size back
+    size_range(cw, ch, cw, ch);
+  }
+  Layout();
+}
+
+TPadTargets TMainWindow::PadTargets() {
+  TPadTargets targets;
+  targets.Focused = [this] { return keyboard_.Focused(); };
+  targets.Arrows = [this](bool left, bool right) { keyboard_.SetPadArrows(left, right); };
+  targets.Start = [this] { menu_view_->PressShortcut(VK_F9); };
+  targets.Buttons = [this] {
+    std::vector<TRect> buttons;
+    for (const TPictureLayer& layer : VisiblePictures(form_)) buttons.push_back(layer.Bounds);
+    return buttons;
+  };
+  targets.Point = [this](TPoint p) { client_->PointerMove(0, p.X, p.Y); };
+  targets.Click = [this](TPoint p) { client_->PointerDown(mbLeft, 0, p.X, p.Y); };
+  return targets;
 }
 
 void TMainWindow::SetMenuFont(TMainMenu* menu) {
@@ -75,7 +161,8 @@ void TMainWindow::SetMenuFont(TMainMenu* menu) {
     Fl::set_font(FL_FREE_FONT, face.c_str());
     bar_->textfont(FL_FREE_FONT);
   }
-  bar_->textsize(FontSize(form_.Font()->Height()));
+  menu_text_size_ = FontSize(form_.Font()->Height());
+  bar_->textsize(menu_text_size_ * window_scale_);
 }
 
 void TMainWindow::SetIcon(const TIcon& picture) {
@@ -95,9 +182,22 @@ void TMainWindow::SetIcon(const TIcon& picture) {
   Fl_Window::icon(&image);  // FLTK keeps a copy
 }
 
+int TMainWindow::Dispatch(int event, Fl_Window* window) {
+  if (watched != nullptr) {
+    if (event == FL_KEYDOWN)
+      watched->key_repeated_ = !watched->keyboard_.KeyPressed(Fl::event_key());
+    if (event == FL_KEYUP) watched->keyboard_.KeyReleased(Fl::event_key());
+  }
+  return Fl::handle_(event, window);
+}
+
 int TMainWindow::handle(int event) {
   if (event == FL_FOCUS) keyboard_.SetFocused(true);
   if (event == FL_UNFOCUS) keyboard_.SetFocused(false);
+  if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_key() == kFullscreenKey) {
+    if (!key_repeated_) ToggleFullscreen();  // a held key toggles once
+    return 1;
+  }
   return Fl_Window::handle(event);
 }
 

@@ -121,6 +121,19 @@ void TMenuBarView::Picked(Fl_Widget* widget, void* item) {
   static_cast<TMenuItem*>(item)->Click();
 }
 
+bool TMenuBarView::PressShortcut(int shortcut) {
+  if (shortcut == 0) return false;
+  // As FLTK does for a key: an entry shown inactive does not answer it.
+  for (std::size_t i = 0; i < table_->Items.size(); ++i) {
+    const TMenuItem* item = table_->Items[i];
+    if (item == nullptr || item->Count() > 0 || item->ShortCut() != shortcut) continue;
+    if (!table_->Entries[i].active()) continue;
+    Picked(&bar_, const_cast<TMenuItem*>(item));
+    return true;
+  }
+  return false;
+}
+
 const Fl_Menu_Item* TMenuBarView::EntryOf(const TMenuItem* item) const {
   for (std::size_t i = 0; i < table_->Items.size(); ++i)
     if (table_->Items[i] == item) return &table_->Entries[i];

@@ -25,6 +25,11 @@ class TMenuBarView {
   // (a rebuild from inside a menu callback). Call between events.
   void ReleaseRetired() { retired_.clear(); }
 
+  // What the menu's keyboard shortcut `shortcut` (a virtual key with the
+  // form's modifier bits) does: clicks the enabled item that has it. Returns
+  // whether one did.
+  bool PressShortcut(int shortcut);
+
   // The FLTK entry of `item`, or null (for tests of the wiring).
   const Fl_Menu_Item* EntryOf(const TMenuItem* item) const;
 

@@ -5,215 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/ImageList.h"
-#include "tests/e2e/Process.h"
-#include "tests/e2e/Reference.h"
-#include "tests/e2e/XSession.h"
+#include "tests/e2e/GameWindow.h"
 
 namespace zb::e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr int kMenuBarHeight = 25;
-constexpr int kBarTop = 390;     // the bar pictures' top row in the client area
-constexpr auto kDeadline = 15s;  // generous: a loaded two-core machine
-
-// Rows of the client area that stay still from a serve until the ball has
-// moved for a while; the bar's band is left out where its picture may differ.
-const std::vector<TRect> kStillBands = {Rect(0, 0, 500, 390), Rect(0, 455, 500, 500)};
-const std::vector<TRect> kAllButTheBar = {Rect(0, 0, 500, 390), Rect(0, 445, 500, 500)};
-const std::vector<TRect> kWhole = {Rect(0, 0, 500, 500)};
-const TRect kStartButton = Rect(150, 280, 350, 320);
-const TRect kContinueButton = Rect(150, 330, 350, 370);
-
-// The first pixel where `shown` differs from `expected` within `areas`, as text.
-std::string FirstDifference(const TPixelSurface& shown, const TPixelSurface& expected,
-                            const std::vector<TRect>& areas) {
-  for (const TRect& a : areas) {
-    for (int y = a.Top; y < a.Bottom; ++y) {
-      for (int x = a.Left; x < a.Right; ++x) {
-        if (shown.At(x, y) != expected.At(x, y)) {
-          std::ostringstream s;
-          s << "at (" << x << ", " << y << ") the screen shows " << std::hex << shown.At(x, y)
-            << ", expected " << expected.At(x, y);
-          return s.str();
-        }
-      }
-    }
-  }
-  return {};
-}
-
-// Writes `surface` as a binary PPM file, for looking at a failure.
-void WritePpm(const std::string& path, const TPixelSurface& surface) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return;
-  std::fprintf(f, "P6\n%d %d\n255\n", surface.Width(), surface.Height());
-  for (int y = 0; y < surface.Height(); ++y)
-    for (int x = 0; x < surface.Width(); ++x) {
-      const TColor c = surface.At(x, y);
-      const unsigned char rgb[3] = {static_cast<unsigned char>(GetRValue(c)),
-                                    static_cast<unsigned char>(GetGValue(c)),
-                                    static_cast<unsigned char>(GetBValue(c))};
-      std::fwrite(rgb, 1, 3, f);
-    }
-  std::fclose(f);
-}
-
-// The real program in its own X server, waiting on the title screen.
-class GameWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server_ = std::make_unique<TXServer>();
-    x_ = std::make_unique<TXClient>(server_->Name());
-    if (WithWindowManager()) {
-      window_manager_ =
-          std::make_unique<TProcess>(std::vector<std::string>{"openbox"},
-                                     std::vector<std::string>{"DISPLAY=" + server_->Name()});
-      ASSERT_TRUE(WaitUntil([this] { return x_->WindowManagerRunning(); }, kDeadline))
-          << "openbox did not start: " << window_manager_->Errors();
-    }
-    std::vector<std::string> env{"DISPLAY=" + server_->Name(), "SDL_AUDIODRIVER=dummy"};
-    for (const std::string& e : ExtraEnvironment()) env.push_back(e);
-    game_ = std::make_unique<TProcess>(std::vector<std::string>{ZB_PROGRAM}, env);
-    WaitUntil(
-        [this] {
-          window_ = x_->FindWindow("zorumi-block");
-          return window_ != 0 || !game_->Running();
-        },
-        kDeadline);
-    ASSERT_NE(window_, 0u) << "no window; the program said: " << game_->Errors()
-                           << "; the windows: " << WindowTree();
-    frame_ = x_->Geometry(window_);
-    client_ = Bounds(frame_.Left, frame_.Top + kMenuBarHeight, 500, 500);
-    ASSERT_TRUE(Shows(ExpectedScreen([](TReferenceGame&) {}), kWhole));
-  }
-
-  void TearDown() override {
-    game_.reset();
-    window_manager_.reset();
-    x_.reset();
-    server_.reset();
-  }
-
-  // The server's window tree as xwininfo shows it, for a failure message.
-  std::string WindowTree() {
-    TProcess tree({"xwininfo", "-root", "-tree"}, {"DISPLAY=" + server_->Name()});
-    tree.Wait(kDeadline);
-    return tree.Output();
-  }
-
-  // Whether a window manager frames the window.
-  virtual bool WithWindowManager() const { return false; }
-  // Settings for the program beyond the display and the silent sound driver.
-  virtual std::vector<std::string> ExtraEnvironment() const { return {}; }
-
-  TPixelSurface Screen() { return x_->Capture(client_); }
-
-  // Waits until the client area shows `expected` within `areas`.
-  ::testing::AssertionResult Shows(const TPixelSurface& expected, const std::vector<TRect>& areas,
-                                   std::chrono::milliseconds timeout = kDeadline) {
-    std::string first, difference;
-    TPixelSurface screen;
-    const bool shown = WaitUntil(
-        [&] {
-          screen = Screen();
-          difference = FirstDifference(screen, expected, areas);
-          if (first.empty()) first = difference;
-          return difference.empty();
-        },
-        timeout);
-    if (shown) return ::testing::AssertionSuccess();
-    // The screens are kept beside the test for a look at what went wrong.
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string base = "e2e-failure-" + name;
-    for (char& c : base)
-      if (c == '/') c = '-';
-    WritePpm(base + "-screen.ppm", screen);
-    WritePpm(base + "-expected.ppm", expected);
-    return ::testing::AssertionFailure()
-           << "first " << first << "; last " << difference << " (screens in " << base << "-*.ppm)";
-  }
-
-  std::string Id() const { return std::to_string(window_); }
-  void Focus() { ASSERT_TRUE(x_->Xdotool({"windowfocus", "--sync", Id()})); }
-  // A key whose effect ends the program: the window may be gone before xdotool
-  // sends the key's release, which it reports as an error. What counts is the
-  // exit, which the caller checks.
-  void KeyThatEndsTheProgram(const std::string& keys) {
-    x_->Xdotool({"key", "--window", Id(), keys});
-  }
-  void Key(const std::string& keys) {
-    ASSERT_TRUE(x_->Xdotool({"key", "--window", Id(), keys})) << x_->LastError();
-  }
-  // Held keys go through the server's real keyboard (the game polls its state).
-  void Hold(const std::string& key) { ASSERT_TRUE(x_->Xdotool({"keydown", key})); }
-  void Release(const std::string& key) { ASSERT_TRUE(x_->Xdotool({"keyup", key})); }
-  void MoveTo(int cx, int cy) {
-    ASSERT_TRUE(x_->Xdotool(
-        {"mousemove", std::to_string(client_.Left + cx), std::to_string(client_.Top + cy)}));
-  }
-  void ClickAt(int cx, int cy) {
-    MoveTo(cx, cy);
-    ASSERT_TRUE(x_->Xdotool({"click", "1"}));
-  }
-  // Opens "ゲーム(&G)" with the mouse and clicks entry `index` of its two.
-  void PickFromMenuWithMouse(int index) {
-    ASSERT_TRUE(x_->Xdotool({"mousemove", std::to_string(frame_.Left + 30),
-                             std::to_string(frame_.Top + kMenuBarHeight / 2), "click", "1"}));
-    TRect popup;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          for (const TRect& r : x_->TopLevelWindows())
-            if (r.Top >= client_.Top - 2 && r.Top <= client_.Top + 4 && r.Height() > 20) popup = r;
-          return !popup.IsEmpty();
-        },
-        kDeadline))
-        << "the menu did not open";
-    const int y = popup.Top + popup.Height() * (2 * index + 1) / 4;
-    ASSERT_TRUE(x_->Xdotool(
-        {"mousemove", std::to_string(popup.Left + 20), std::to_string(y), "click", "1"}));
-  }
-
-  // Where the bar is: the left edge at which one of the bar pictures shows
-  // with every opaque pixel on the screen; -1 while none does (the ball over it).
-  int BarLeft() {
-    const TPixelSurface band = x_->Capture(Bounds(client_.Left, client_.Top + kBarTop, 500, 55));
-    const TImageList& bars = *reference_.Game().BarImageList;
-    for (int left = 0; left + bars.Width() <= 500; ++left) {
-      for (int picture = 0; picture < bars.Count(); ++picture) {
-        const TColor* colour = bars.PictureColour(picture);
-        const std::uint8_t* opaque = bars.PictureOpaque(picture);
-        bool shown = true;
-        for (int y = 0; shown && y < bars.Height(); ++y)
-          for (int x = 0; shown && x < bars.Width(); ++x) {
-            const int i = y * bars.Width() + x;
-            shown = opaque[i] == 0 || band.At(left + x, y) == colour[i];
-          }
-        if (shown) return left;
-      }
-    }
-    return -1;
-  }
-  bool BarAt(int left) { return BarLeft() == left; }
-
-  std::unique_ptr<TXServer> server_;
-  std::unique_ptr<TXClient> x_;
-  std::unique_ptr<TProcess> window_manager_;
-  std::unique_ptr<TProcess> game_;
-  TWindowId window_ = 0;
-  TRect frame_;
-  TRect client_;
-  TReferenceGame reference_;  // the pictures the window draws with
-};
 
 TEST_F(GameWindow, OpensFixedWithCaptionTitlePictureAndStartButton) {
   // SetUp has seen the title picture with the Start button over it.
@@ -344,18 +143,8 @@ TEST_F(GameWindow, KeysTypedIntoAnotherWindowDoNotMoveTheBar) {
 }
 
 TEST_F(GameWindow, UncoveringRepaintsThroughTheFormAndDropsTheHighlight) {
-  MoveTo(250, 300);
-  ASSERT_TRUE(Shows(ExpectedScreen([](TReferenceGame& h) { h.Game().MouseMove(0, 250, 300); }),
-                    {kStartButton}));
-  {
-    // Another window over the top left of the title, away from the button.
-    TProcess cover(
-        {"xmessage", "-geometry",
-         "200x100+" + std::to_string(client_.Left + 20) + "+" + std::to_string(client_.Top + 20),
-         "cover"},
-        {"DISPLAY=" + server_->Name()});
-    ASSERT_TRUE(WaitUntil([&] { return x_->FindWindow("Xmessage") != 0; }, kDeadline));
-  }
+  // Another window over the top left of the title, away from the button.
+  HighlightThenCoverAndUncover(20, 20);
   // Uncovered, the window system asks for a repaint: the title's paint runs
   // there and puts the Start button back to its normal face, although the
   // pointer has not moved.
@@ -452,14 +241,7 @@ class UnderAWindowManager : public GameWindow {
 };
 
 TEST_F(UnderAWindowManager, ServesTheBarByTheFramedWidth) {
-  TXClient::TFrameExtents extents;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        extents = x_->FrameExtents(window_);
-        return extents.Left + extents.Right > 0;
-      },
-      kDeadline));
-  const int outer_width = extents.Left + 500 + extents.Right;
+  const int outer_width = FramedOuterWidth();
   ASSERT_GT(outer_width, 500);
   const TPixelSurface started = ExpectedScreen(StartFromMenu, outer_width);
   Focus();
@@ -536,14 +318,25 @@ TEST(CommandLine, AnswersAndFailsWithOneLine) {
     std::string out;
     std::string err;
   };
-  const std::string usage = "usage: zorumi-block [--help | --version]\n";
+  const std::string usage = "usage: zorumi-block [--scale N] [--help | --version]\n";
+  const std::string no_display = "zorumi-block: cannot open display (DISPLAY is not set)\n";
   const Case cases[] = {
       {{"--version"}, {}, 0, std::string("zorumi-block ") + ZB_VERSION + "\n", ""},
-      {{"--help"}, {}, 0, usage, ""},
       {{"--fullscreen"}, {}, 2, "", usage},
       {{"a", "b"}, {}, 2, "", usage},
+      {{"--help", "--version"}, {}, 2, "", usage},
+      // --scale takes a whole number from 1 to 4, separate or after '='.
+      {{"--scale"}, {}, 2, "", usage},
+      {{"--scale", "0"}, {}, 2, "", usage},
+      {{"--scale", "5"}, {}, 2, "", usage},
+      {{"--scale", "1.5"}, {}, 2, "", usage},
+      {{"--scale="}, {}, 2, "", usage},
+      {{"--scale", "2", "--scale"}, {}, 2, "", usage},
+      {{"--scale", "2", "x"}, {}, 2, "", usage},
+      {{"--scale", "4"}, {"DISPLAY="}, 1, "", no_display},  // accepted: on to the display
+      {{"--scale=1"}, {"DISPLAY="}, 1, "", no_display},
       {{}, {"DISPLAY=:65000"}, 1, "", "zorumi-block: cannot open display :65000\n"},
-      {{}, {"DISPLAY="}, 1, "", "zorumi-block: cannot open display (DISPLAY is not set)\n"},
+      {{}, {"DISPLAY="}, 1, "", no_display},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv{ZB_PROGRAM};
@@ -555,6 +348,15 @@ TEST(CommandLine, AnswersAndFailsWithOneLine) {
     EXPECT_EQ(p.Output(), c.out);
     EXPECT_EQ(p.Errors(), c.err);
   }
+  // The help: the usage line, then the options, the keys and the pad's mapping.
+  TProcess help({ZB_PROGRAM, "--help"}, {});
+  ASSERT_EQ(help.Wait(kDeadline), 0);
+  const std::string text = help.Output();
+  EXPECT_EQ(text.substr(0, usage.size()), usage);
+  for (const char* words : {"--scale N", "GDK_SCALE", "Xft.dpi", "F11", "F9", "Gamepad",
+                            "left stick", "Start", "A presses"})
+    EXPECT_NE(text.find(words), std::string::npos) << words;
+  EXPECT_EQ(help.Errors(), "");
 }
 
 }  // namespace

@@ -33,15 +33,17 @@ std::string ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-TXServer::TXServer() {
+TXServer::TXServer(int width, int height, const std::vector<std::string>& options) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   // Xvfb writes the number it chose to this descriptor, which the child inherits.
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  process_ = std::make_unique<TProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                               "1024x768x24", "-nolisten", "tcp", "-noreset"},
-      std::vector<std::string>{});
+  std::vector<std::string> argv{
+      "Xvfb",      "-displayfd", std::to_string(fds[1]),
+      "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+      "-nolisten", "tcp",        "-noreset"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  process_ = std::make_unique<TProcess>(argv, std::vector<std::string>{});
   close(fds[1]);
   const std::string number = ReadDisplayNumber(fds[0], std::chrono::seconds(20));
   close(fds[0]);
@@ -206,6 +208,14 @@ void TXClient::RequestClose(TWindowId window) {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, window, False, NoEventMask, &e);
   XFlush(d);
+}
+
+void TXClient::SetResources(const std::string& resources) {
+  Display* d = x_->display;
+  XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  XSync(d, False);
 }
 
 TPixelSurface TXClient::Capture(const TRect& area) {

@@ -15,10 +15,12 @@
 namespace zb::e2e {
 
 // Xvfb started on the first free display number (it picks the number itself
-// and reports it), ended with the object.
+// and reports it) with one screen of `width` by `height` and Xvfb's `options`
+// (such as "-extension", "MIT-SHM" to leave one out), ended with the object.
 class TXServer {
  public:
-  TXServer();
+  explicit TXServer(int width = 1024, int height = 768,
+                    const std::vector<std::string>& options = {});
   ~TXServer();
   TXServer(const TXServer&) = delete;
   TXServer& operator=(const TXServer&) = delete;
@@ -61,6 +63,8 @@ class TXClient {
   std::pair<int, int> IconSize(TWindowId window);
   // Asks the window to close as a window manager's close button does.
   void RequestClose(TWindowId window);
+  // Sets the X resource database the desktop gives its programs (as xrdb does).
+  void SetResources(const std::string& resources);
 
   // The screen's pixels in `area` (screen coordinates), 0x00BBGGRR like the canvas.
   TPixelSurface Capture(const TRect& area);

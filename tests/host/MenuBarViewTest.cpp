@@ -68,6 +68,21 @@ TEST_F(MenuFixture, PickingClicksTheItemOnlyWhileEnabled) {
   EXPECT_TRUE(entry->active());
 }
 
+TEST_F(MenuFixture, AShortcutClicksTheEnabledItemThatHasIt) {
+  TMenuBarView view(bar, menu);
+  EXPECT_TRUE(view.PressShortcut(VK_F9));
+  EXPECT_EQ(starts, 1);
+  // Another key, the same key with a modifier, or no key at all: nothing.
+  EXPECT_FALSE(view.PressShortcut(VK_F9 | 0x2000));
+  EXPECT_FALSE(view.PressShortcut(0x77));
+  EXPECT_FALSE(view.PressShortcut(0));
+  // Disabled, the item does not answer its key, as FLTK's own test skips it.
+  start->SetEnabled(false);
+  EXPECT_FALSE(view.PressShortcut(VK_F9));
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(exits, 0);
+}
+
 TEST_F(MenuFixture, CaptionChangeInsideAClickRebuildsSafely) {
   TMenuBarView view(bar, menu);
   // The handler renames its own item while FLTK is still inside the callback

@@ -1,0 +1,84 @@
+// Game controllers through SDL2: hotplug by comparing the devices SDL lists
+// with the ones open, the state read from the controllers after each update.
+#include "platform/sdl/SdlGamepads.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace zb {
+
+struct TSdlGamepads::TOpen {
+  std::vector<SDL_GameController*> Pads;
+};
+
+TSdlGamepads::TSdlGamepads() : open_(std::make_unique<TOpen>()) {
+  // Leave SIGINT and SIGTERM to the program; the window's focus decides
+  // whether the pad counts, so SDL need not know it.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+  started_ = true;
+  // The pads are read by state, not by events: no queue fills up unread.
+  SDL_GameControllerEventState(SDL_IGNORE);
+  SDL_JoystickEventState(SDL_IGNORE);
+  OpenNew();
+}
+
+TSdlGamepads::~TSdlGamepads() {
+  for (SDL_GameController* pad : open_->Pads) SDL_GameControllerClose(pad);
+  if (started_) {
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (SDL_WasInit(0) == 0) SDL_Quit();  // free SDL's own state once nothing of it is left
+  }
+}
+
+int TSdlGamepads::Connected() const {
+  return static_cast<int>(open_->Pads.size());
+}
+
+void TSdlGamepads::CloseGone() {
+  std::erase_if(open_->Pads, [](SDL_GameController* pad) {
+    if (SDL_GameControllerGetAttached(pad)) return false;
+    SDL_GameControllerClose(pad);
+    return true;
+  });
+}
+
+void TSdlGamepads::OpenNew() {
+  const int count = SDL_NumJoysticks();
+  for (int i = 0; i < count; ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+    const bool open = std::any_of(open_->Pads.begin(), open_->Pads.end(), [id](auto* pad) {
+      return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id;
+    });
+    if (open) continue;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(i)) open_->Pads.push_back(pad);
+  }
+}
+
+TPadState TSdlGamepads::Read() {
+  TPadState state;
+  if (!started_) return state;
+  SDL_GameControllerUpdate();  // also lists pads plugged in or pulled out since
+  CloseGone();
+  OpenNew();
+  for (SDL_GameController* pad : open_->Pads) {
+    auto held = [pad](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(pad, b) != 0;
+    };
+    const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    state.Left |= held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x <= -kStickThreshold;
+    state.Right |= held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x >= kStickThreshold;
+    state.Up |= held(SDL_CONTROLLER_BUTTON_DPAD_UP) || y <= -kStickThreshold;
+    state.Down |= held(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y >= kStickThreshold;
+    state.Press |= held(SDL_CONTROLLER_BUTTON_A);
+    state.Start |= held(SDL_CONTROLLER_BUTTON_START);
+  }
+  return state;
+}
+
+}  // namespace zb
