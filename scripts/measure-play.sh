@@ -3,19 +3,34 @@
 # prints what the play cost: CPU use from the process's own accounting
 # (/proc/PID/stat user + system time over the wall time), the frame-interval
 # percentiles, and the peak memory (VmHWM).
-#   scripts/measure-play.sh [BUILD_DIR] [SECONDS]     (defaults: build, 20)
+#   scripts/measure-play.sh [--scale N] [BUILD_DIR] [SECONDS]     (defaults: build, 20)
+# With --scale the program shows the game N times enlarged (on a screen with
+# room for it); without it, the program's own default (1 on a bare Xvfb).
 # The play: a game is started with F9, the arrow keys are held, left and right
 # in turn, a second each, and F9 is pressed every second so that a lost game
 # starts again. Frame times come from the program's own
 # diagnostic log: with ZB_FRAME_LOG=FILE set, it writes the monotonic time in
 # microseconds of every idle call that ran a frame, one per line. Intervals
 # longer than 100 ms are pauses between games and are counted, not ranked.
-# Goals: CPU under 3% of one core, p99 frame interval at most 13 ms, peak
-# memory under 40 MB.
+# Goals: CPU under 1% of one core at scale 1 and under 3% at scale 2, p99
+# frame interval at most 13 ms at every scale, peak memory under 40 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scale_args=()
+scale=1
+if [ "${1:-}" = --scale ]; then
+  scale=${2:-}
+  case "$scale" in
+    [1-4]) scale_args=(--scale "$scale") ;;
+    *) echo "measure-play: --scale takes 1 to 4" >&2; exit 2 ;;
+  esac
+  shift 2
+fi
 build=${1:-build}
 seconds=${2:-20}
+# A screen with room for the window at its scale (500 by 525 at scale 1).
+screen_w=$(( scale * 500 + 100 > 1024 ? scale * 500 + 100 : 1024 ))
+screen_h=$(( scale * 525 + 100 > 768 ? scale * 525 + 100 : 768 ))
 program=$build/zorumi-block
 [ -x "$program" ] || { echo "measure-play: $program is missing; build first" >&2; exit 1; }
 for tool in Xvfb xdotool awk; do
@@ -33,14 +48,14 @@ trap cleanup EXIT
 
 # Xvfb picks a free display number and writes it to the descriptor.
 exec {fd}> "$work/display"
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null &
+Xvfb -displayfd "$fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset 2>/dev/null &
 pids+=($!)
 exec {fd}>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 [ "$DISPLAY" != ":" ] || { echo "measure-play: Xvfb did not start" >&2; exit 1; }
 
-ZB_FRAME_LOG=$work/frames SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" &
+ZB_FRAME_LOG=$work/frames SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" "${scale_args[@]}" &
 game=$!
 pids+=("$game")
 window=""
@@ -56,6 +71,10 @@ sleep 0.5
 
 clk_tck=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+# The window's own thread (the game, drawing, the event loop), in nanoseconds;
+# the rest is the sound device's thread.
+window_ns() { awk '{ print $1 }' "/proc/$game/task/$game/schedstat"; }
+start_window=$(window_ns)
 start_cpu=$(cpu_ticks)
 start_ns=$(date +%s%N)
 
@@ -73,18 +92,24 @@ steps+=(keyup "$held")
 xdotool "${steps[@]}"
 stop_ns=$(date +%s%N)
 stop_cpu=$(cpu_ticks)
+stop_window=$(window_ns)
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
 
 # Leave through the menu so that the frame log is written out.
 xdotool key --window "$window" alt+g
 sleep 0.2
-xdotool key --window "$window" x
+# The window may be gone before xdotool sends the key's release, which it
+# reports as an error: what counts is the program's exit, checked below.
+xdotool key --window "$window" x 2>/dev/null || true
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 wait "$game" || { echo "measure-play: the program did not end cleanly" >&2; exit 1; }
 
 wall_s=$(awk -v a="$start_ns" -v b="$stop_ns" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
-awk -v c=$((stop_cpu - start_cpu)) -v t="$clk_tck" -v w="$wall_s" -v k="$peak_kb" 'BEGIN {
+echo "scale: ${scale_args[*]:-default}"
+awk -v c=$((stop_cpu - start_cpu)) -v t="$clk_tck" -v w="$wall_s" -v n=$((stop_window - start_window)) \
+  -v k="$peak_kb" 'BEGIN {
   printf "CPU: %.2f%% of one core (%.2f s of CPU over %.1f s)\n", 100 * c / t / w, c / t, w
+  printf "  of which the window thread (game, drawing, event loop): %.2f%%\n", 100 * n / 1e9 / w
   printf "peak memory (VmHWM): %.1f MB\n", k / 1024
 }'
 awk -v a="$start_ns" -v b="$stop_ns" '
