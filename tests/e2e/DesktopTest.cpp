@@ -143,13 +143,13 @@ TEST_F(WithoutSharedMemory, TheEnlargedGameShowsAndPlaysAllTheSame) {
 }
 
 // The default scale: the desktop's setting, as far as the screen has room.
-class DesktopScale : public GameWindow {
+class DefaultScale : public GameWindow {
  protected:
   std::pair<int, int> ScreenSize() const override { return {2400, 1500}; }
   void SetUp() override { StartServer(); }
 };
 
-TEST_F(DesktopScale, ComesFromGdkScaleElseXftDpiAndFitsTheScreen) {
+TEST_F(DefaultScale, ComesFromGdkScaleElseXftDpiAndFitsTheScreen) {
   struct Case {
     std::string gdk_scale;  // empty: not set
     std::string resources;
