@@ -7,8 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# libxext-dev: the X shared-memory extension, for uploading the playfield.
 build=(g++ cmake ninja-build pkg-config libfltk1.3-dev libsdl2-dev libjpeg-dev
-       libfontconfig-dev fonts-ipafont-gothic)
+       libfontconfig-dev libxext-dev fonts-ipafont-gothic)
 tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
        fontconfig xvfb xauth xdotool x11-utils x11-apps imagemagick sox libjpeg-turbo-progs openbox
        python3 python3-pil python3-numpy fonts-dejavu-core desktop-file-utils appstream dpkg-dev

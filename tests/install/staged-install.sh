@@ -39,20 +39,21 @@ diff -u "$work/staged-expected.txt" "$work/staged-actual.txt" >&2 ||
 
 # ---- The program's options: one line each, usage on standard error for anything else.
 if [ "$host" = ON ]; then
-  usage='usage: zorumi-block [--help | --version]'
-  # options ARGUMENTS STATUS OUTPUT ERRORS
+  usage='usage: zorumi-block [--scale N] [--help | --version]'
+  # options ARGUMENTS STATUS OUTPUT ERRORS: the output's first line is OUTPUT
   options() {
     local out err rc
     # shellcheck disable=SC2086  # the arguments are split on purpose
     out=$(env -u DISPLAY "$usr/games/zorumi-block" $1 2>"$work/options.err")
     rc=$?
     err=$(cat "$work/options.err")
-    [ "$rc" = "$2" ] && [ "$out" = "$3" ] && [ "$err" = "$4" ] ||
+    [ "$rc" = "$2" ] && [ "${out%%$'\n'*}" = "$3" ] && [ "$err" = "$4" ] ||
       problem "zorumi-block $1: status $rc, output '$out', errors '$err'"
   }
   options --version 0 "zorumi-block $version" ""
   options --help 0 "$usage" ""
   options --fullscreen 2 "" "$usage"
+  options "--scale 5" 2 "" "$usage"
   options "--help --version" 2 "" "$usage"
 fi
 
