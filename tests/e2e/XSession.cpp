@@ -8,8 +8,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+
+#include "tests/e2e/Process.h"
 
 namespace zb::e2e {
 
@@ -186,7 +189,22 @@ TXClient::TFrameExtents TXClient::FrameExtents(TWindowId window) {
 
 bool TXClient::WindowManagerRunning() {
   Display* d = x_->display;
-  return !LongProperty(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty();
+  if (LongProperty(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty())
+    return false;
+  // Announcing itself is not yet managing windows: a window mapped while the
+  // manager is still starting can be left unmapped for good. A small window of
+  // our own that it maps shows that it manages the windows mapped from now on.
+  const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XMapWindow(d, probe);
+  const bool managed = WaitUntil(
+      [d, probe] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(d, probe, &a) != 0 && a.map_state == IsViewable;
+      },
+      std::chrono::milliseconds(1000));
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  return managed;
 }
 
 bool TXClient::FixedSize(TWindowId window, int width, int height) {

@@ -57,7 +57,8 @@ class TXClient {
   // The window manager's frame around the window (_NET_FRAME_EXTENTS); all 0
   // while there is none.
   TFrameExtents FrameExtents(TWindowId window);
-  // Whether a window manager runs (one that announces itself on the root window).
+  // Whether a window manager runs (one that announces itself on the root
+  // window) and maps the windows mapped from now on.
   bool WindowManagerRunning();
   // The width and height of the window's icon (_NET_WM_ICON's first image), 0 by 0 for none.
   std::pair<int, int> IconSize(TWindowId window);
