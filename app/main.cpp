@@ -16,6 +16,7 @@
 #include "game/Tuning.h"
 #include "platform/DesktopPad.h"
 #include "platform/DesktopScale.h"
+#include "platform/GameInput.h"
 #include "platform/fltk/Display.h"
 #include "platform/fltk/EventLoop.h"
 #include "platform/fltk/FocusedKeyboard.h"
@@ -97,8 +98,9 @@ int RunGame(const TOptions& options) {
   // players stop their sounds), then the wave output.
   const std::unique_ptr<zb::TForm1> form = CreateForm(application);
   {
-    zb::TMainWindow window(*form, keyboard, ChooseScale(options, *form));
-    zb::TEventLoop loop(application, window, clock, zb::FramePeriod);
+    zb::TDirectInput input(*form, application);
+    zb::TMainWindow window(*form, keyboard, input, ChooseScale(options, *form));
+    zb::TEventLoop loop(input, window, clock, zb::FramePeriod);
     zb::TPadControl pad(window.PadTargets());
     std::unique_ptr<zb::TSdlGamepads> pads;
     // Opening the sound device and looking for pads take a while; the title

@@ -7,7 +7,6 @@
 #include <FL/fl_draw.H>
 
 #include "platform/PixelScale.h"
-#include "platform/Repaint.h"
 #include "platform/fltk/Composition.h"
 #include "platform/fltk/SharedImage.h"
 
@@ -45,9 +44,10 @@ bool Inside(const TRect& inner, const TRect& outer) {
 
 }  // namespace
 
-TClientView::TClientView(int x, int y, TForm& form, int scale)
+TClientView::TClientView(int x, int y, TForm& form, IGameInput& input, int scale)
     : Fl_Widget(x, y, form.ClientWidth() * scale, form.ClientHeight() * scale),
       form_(form),
+      input_(input),
       scale_(scale) {
   for (int i = 0; i < form_.ComponentCount(); ++i) {
     auto* control = dynamic_cast<TControl*>(form_.Components(i));
@@ -114,7 +114,7 @@ void TClientView::draw() {
     return;
   }
   // The window system wants `box` drawn anew: the form repaints it by its rule.
-  RepaintExposed(form_, box);
+  input_.Repaint(box);
   // Whatever else changed meanwhile, outside the box, is uploaded by the next Present.
   for (const TRect& r : form_.Canvas().Changed().Take())
     if (!Inside(r, box)) waiting_.Add(r);

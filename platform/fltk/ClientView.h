@@ -14,6 +14,7 @@
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "platform/GameInput.h"
 #include "platform/fltk/SharedImage.h"
 
 namespace zb {
@@ -22,7 +23,8 @@ class TClientView : public Fl_Widget {
  public:
   // A view of the form's whole client area with its top-left at (x, y) of the
   // window, each game pixel `scale` by `scale` window pixels.
-  TClientView(int x, int y, TForm& form, int scale = 1);
+  // The pointer and the repaints reach the game through `input`.
+  TClientView(int x, int y, TForm& form, IGameInput& input, int scale = 1);
   ~TClientView() override;
   TClientView(const TClientView&) = delete;
   TClientView& operator=(const TClientView&) = delete;
@@ -41,9 +43,9 @@ class TClientView : public Fl_Widget {
 
   // The doors through which the pointer reaches the form, in game pixels
   // (the mouse's, and the gamepad's pointing at the picture buttons).
-  void PointerMove(TShiftState shift, int x, int y) { form_.MouseMove(shift, x, y); }
+  void PointerMove(TShiftState shift, int x, int y) { input_.MouseMove(shift, x, y); }
   void PointerDown(TMouseButton button, TShiftState shift, int x, int y) {
-    form_.MouseDown(button, shift, x, y);
+    input_.MouseDown(button, shift, x, y);
   }
 
   void draw() override;
@@ -60,6 +62,7 @@ class TClientView : public Fl_Widget {
   TPoint GamePixel(int x, int y) const;
 
   TForm& form_;
+  IGameInput& input_;
   int scale_;
   std::vector<std::pair<TControl*, TRect>> controls_;  // each with its last rectangle
   TChangedArea waiting_;           // control rectangles and parts deferred by a repaint

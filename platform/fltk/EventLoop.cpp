@@ -13,9 +13,9 @@ namespace {
 constexpr double kForever = 1e20;
 }  // namespace
 
-TEventLoop::TEventLoop(TApplication& application, TMainWindow& window, TMonotonicClock& clock,
+TEventLoop::TEventLoop(IGameInput& input, TMainWindow& window, TMonotonicClock& clock,
                        std::uint32_t frame_period_ms)
-    : application_(application), window_(window), clock_(clock), pacer_(frame_period_ms) {}
+    : input_(input), window_(window), clock_(clock), pacer_(frame_period_ms) {}
 
 TEventLoop::~TEventLoop() {
   if (frame_log_ != nullptr) std::fclose(frame_log_);
@@ -48,7 +48,7 @@ void TEventLoop::Run() {
 void TEventLoop::IdleOnce() {
   const std::uint64_t reads = clock_.Reads();
   const std::int64_t start_us = TMonotonicClock::NowMicroseconds();
-  const bool done = application_.DoIdle();
+  const bool done = input_.Idle();
   const bool drew = window_.Client().HasChanges();
   window_.Client().Present();  // a frame goes to the screen at once, not after the wait
   if (drew && frame_log_ != nullptr) std::fprintf(frame_log_, "%" PRId64 "\n", start_us);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Forms.h"
+#include "platform/GameInput.h"
 #include "platform/fltk/FramePacer.h"
 #include "platform/fltk/MainWindow.h"
 #include "platform/fltk/MonotonicClock.h"
@@ -21,7 +22,8 @@ namespace zb {
 class TEventLoop {
  public:
   // `frame_period_ms`: how often the game steps a frame, a pacing hint.
-  TEventLoop(TApplication& application, TMainWindow& window, TMonotonicClock& clock,
+  // The idle calls go to the game through `input`.
+  TEventLoop(IGameInput& input, TMainWindow& window, TMonotonicClock& clock,
              std::uint32_t frame_period_ms);
   ~TEventLoop();
   TEventLoop(const TEventLoop&) = delete;
@@ -49,7 +51,7 @@ class TEventLoop {
  private:
   void IdleOnce();
 
-  TApplication& application_;
+  IGameInput& input_;
   TMainWindow& window_;
   TMonotonicClock& clock_;
   TFramePacer pacer_;

@@ -40,7 +40,7 @@ TMainWindow* watched = nullptr;
 
 }  // namespace
 
-TMainWindow::TMainWindow(TForm& form, TFocusedKeyboard& keyboard, int scale)
+TMainWindow::TMainWindow(TForm& form, TFocusedKeyboard& keyboard, IGameInput& input, int scale)
     : Fl_Window(form.Left(), form.Top(), form.ClientWidth() * scale,
                 (form.ClientHeight() + kMenuBarHeight) * scale),
       form_(form),
@@ -52,10 +52,10 @@ TMainWindow::TMainWindow(TForm& form, TFocusedKeyboard& keyboard, int scale)
   if ((form.Color() & 0xFF000000u) == 0) color(FltkColor(form.Color()));
 
   bar_ = new Fl_Menu_Bar(0, 0, w(), kMenuBarHeight * scale);
-  client_ = new TClientView(0, kMenuBarHeight * scale, form, scale);
+  client_ = new TClientView(0, kMenuBarHeight * scale, form, input, scale);
   end();
   resizable(nullptr);  // Layout places the children
-  menu_view_ = std::make_unique<TMenuBarView>(*bar_, form.Menu());
+  menu_view_ = std::make_unique<TMenuBarView>(*bar_, form.Menu(), input);
   SetMenuFont(form.Menu());
   Layout();
 

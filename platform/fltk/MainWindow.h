@@ -28,8 +28,9 @@ class TMainWindow : public Fl_Window {
   // Builds the window for `form` at `scale`; the keyboard is told when the
   // window gains and loses the focus and which keys it receives. The form's
   // close request and outer width are answered by this window until it is
-  // destroyed. Both must outlive the window.
-  TMainWindow(TForm& form, TFocusedKeyboard& keyboard, int scale = 1);
+  // destroyed. The pointer, menu picks and repaints reach the game through
+  // `input`. All must outlive the window.
+  TMainWindow(TForm& form, TFocusedKeyboard& keyboard, IGameInput& input, int scale = 1);
   ~TMainWindow() override;
 
   int handle(int event) override;

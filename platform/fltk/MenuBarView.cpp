@@ -19,7 +19,9 @@ void CollectLabels(const TMenuItem& parent, std::vector<std::string>& labels) {
 
 }  // namespace
 
-TMenuBarView::TMenuBarView(Fl_Menu_Bar& bar, TMainMenu* menu) : bar_(bar), menu_(menu) {
+TMenuBarView::TMenuBarView(Fl_Menu_Bar& bar, TMainMenu* menu, IGameInput& input)
+    : bar_(bar), menu_(menu), input_(input) {
+  bar_.user_data(this);  // how a picked entry finds its way to the game
   if (menu_ != nullptr) {
     menu_->Items().OnStateChange = [this](TMenuItem* item) { ItemChanged(item); };
   }
@@ -117,8 +119,7 @@ void TMenuBarView::ItemChanged(TMenuItem* item) {
 }
 
 void TMenuBarView::Picked(Fl_Widget* widget, void* item) {
-  (void)widget;
-  static_cast<TMenuItem*>(item)->Click();
+  static_cast<TMenuBarView*>(widget->user_data())->input_.MenuPick(*static_cast<TMenuItem*>(item));
 }
 
 bool TMenuBarView::PressShortcut(int shortcut) {

@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/GameInput.h"
 #include "platform/Menus.h"
 
 namespace zb {
 
 class TMenuBarView {
  public:
-  // Shows `menu` (may be null: an empty bar) in `bar`; both must outlive the view.
-  TMenuBarView(Fl_Menu_Bar& bar, TMainMenu* menu);
+  // Shows `menu` (may be null: an empty bar) in `bar`; an item picked reaches
+  // the game through `input`. All three must outlive the view.
+  TMenuBarView(Fl_Menu_Bar& bar, TMainMenu* menu, IGameInput& input);
   ~TMenuBarView();
   TMenuBarView(const TMenuBarView&) = delete;
   TMenuBarView& operator=(const TMenuBarView&) = delete;
@@ -49,6 +51,7 @@ class TMenuBarView {
 
   Fl_Menu_Bar& bar_;
   TMainMenu* menu_;
+  IGameInput& input_;
   std::unique_ptr<TTable> table_;
   std::vector<std::unique_ptr<TTable>> retired_;
 };

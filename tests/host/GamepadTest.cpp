@@ -64,7 +64,8 @@ struct GamepadPlay : ::testing::Test {
   TSilentWaveOutput wave;
   TApplication application{keyboard, clock, wave};
   std::unique_ptr<TForm1> form = CreateMainForm(application);
-  TMainWindow window{*form, keyboard};
+  TDirectInput input{*form, application};
+  TMainWindow window{*form, keyboard, input};
   TPadControl control{window.PadTargets()};
   TSdlGamepads pads;
 

@@ -7,13 +7,29 @@
 
 #include <string>
 
+#include "platform/GameInput.h"
 #include "platform/Services.h"
 
 namespace zb {
 namespace {
 
+// The door to the game as far as the menu goes: a picked item is clicked, and
+// the picks are counted.
+struct TPickCounter final : IGameInput {
+  int Picks = 0;
+  bool Idle() override { return true; }
+  void MouseMove(TShiftState, int, int) override {}
+  void MouseDown(TMouseButton, TShiftState, int, int) override {}
+  void MenuPick(TMenuItem& item) override {
+    ++Picks;
+    item.Click();
+  }
+  bool Repaint(const TRect&) override { return false; }
+};
+
 // The game's menu: "ゲーム(&G)" holding a start item on F9 and an exit item.
 struct MenuFixture : ::testing::Test {
+  TPickCounter input;
   TComponent owner{nullptr};
   TMainMenu* menu = new TMainMenu(&owner);
   TMenuItem* game = new TMenuItem(&owner);
@@ -37,7 +53,7 @@ struct MenuFixture : ::testing::Test {
 };
 
 TEST_F(MenuFixture, BuildsTheSubmenuWithLabelsAndShortcuts) {
-  TMenuBarView view(bar, menu);
+  TMenuBarView view(bar, menu, input);
   const Fl_Menu_Item* m = bar.menu();
   ASSERT_NE(m, nullptr);
   // Game submenu, its two items, the submenu's end, the table's end.
@@ -52,10 +68,11 @@ TEST_F(MenuFixture, BuildsTheSubmenuWithLabelsAndShortcuts) {
   EXPECT_EQ(bar.size(), 5);
 }
 
-TEST_F(MenuFixture, PickingClicksTheItemOnlyWhileEnabled) {
-  TMenuBarView view(bar, menu);
+TEST_F(MenuFixture, PickingClicksTheItemThroughTheGamesInputOnlyWhileEnabled) {
+  TMenuBarView view(bar, menu, input);
   const_cast<Fl_Menu_Item*>(view.EntryOf(start))->do_callback(&bar);
   const_cast<Fl_Menu_Item*>(view.EntryOf(exit))->do_callback(&bar);
+  EXPECT_EQ(input.Picks, 2);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(exits, 1);
 
@@ -69,8 +86,9 @@ TEST_F(MenuFixture, PickingClicksTheItemOnlyWhileEnabled) {
 }
 
 TEST_F(MenuFixture, AShortcutClicksTheEnabledItemThatHasIt) {
-  TMenuBarView view(bar, menu);
+  TMenuBarView view(bar, menu, input);
   EXPECT_TRUE(view.PressShortcut(VK_F9));
+  EXPECT_EQ(input.Picks, 1);
   EXPECT_EQ(starts, 1);
   // Another key, the same key with a modifier, or no key at all: nothing.
   EXPECT_FALSE(view.PressShortcut(VK_F9 | 0x2000));
@@ -84,7 +102,7 @@ TEST_F(MenuFixture, AShortcutClicksTheEnabledItemThatHasIt) {
 }
 
 TEST_F(MenuFixture, CaptionChangeInsideAClickRebuildsSafely) {
-  TMenuBarView view(bar, menu);
+  TMenuBarView view(bar, menu, input);
   // The handler renames its own item while FLTK is still inside the callback
   // picked from the old table; the old table must stay readable until released.
   start->OnClick = TNotifyEvent([this](TObject*) { start->SetCaption("もう一度(&S)"); });
@@ -97,7 +115,7 @@ TEST_F(MenuFixture, CaptionChangeInsideAClickRebuildsSafely) {
 }
 
 TEST_F(MenuFixture, SeparatorsBecomeDividersAndItemsFollowStructureChanges) {
-  TMenuBarView view(bar, menu);
+  TMenuBarView view(bar, menu, input);
   auto* line = new TMenuItem(&owner);
   line->SetCaption("-");
   game->Remove(exit);
