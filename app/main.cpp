@@ -1,16 +1,21 @@
 // The program: checks the command line and the display, builds the main window
 // with the game at the chosen scale, and runs the window's event loop (with the
-// gamepads read in it) until the window is closed.
+// gamepads read in it, a recording written or played) until the window is closed.
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "app/MainForm.h"
 #include "game/Tuning.h"
@@ -23,27 +28,19 @@
 #include "platform/fltk/LateWaveOutput.h"
 #include "platform/fltk/MainWindow.h"
 #include "platform/fltk/MonotonicClock.h"
+#include "platform/fltk/QuitSignals.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlWaveOutput.h"
+#include "tools/record/GamePlayer.h"
+#include "tools/record/GameRecorder.h"
+#include "tools/record/ServiceTaps.h"
+#include "tools/record/SessionSources.h"
+#include "tools/replay/ReplayScript.h"
 #include "tools/replay/ReplayTrace.h"
 
 namespace {
 
 constexpr const char* kProgram = "zorumi-block";
-constexpr const char* kUsage = "usage: zorumi-block [--scale N] [--help | --version]";
-constexpr const char* kHelp = R"(
-  --scale N   show the game N times enlarged, each pixel an N by N square
-              (1 to 4; default: the desktop's scale from GDK_SCALE or the
-              Xft.dpi resource, reduced until the window fits the screen)
-  --help      print this help and exit
-  --version   print the version and exit
-
-Keys: Left and Right move the bar; F9 starts a game; F11 fills the screen
-and back; Alt+G opens the game menu.
-Gamepad: the d-pad or the left stick, left and right, moves the bar; Start
-starts a game (as F9); on the title and game-over screens up and down point
-at the Start or Continue button and A presses it.
-)";
 
 // ---- The form source ---------------------------------------------------------
 // The one place that decides where the main window comes from: the stored form
@@ -53,38 +50,58 @@ std::unique_ptr<zb::TForm1> CreateForm(zb::TApplication& application) {
 }
 // ------------------------------------------------------------------------------
 
-// What the command line asks for.
-struct TOptions {
-  enum class TAction { Run, Help, Version, Usage } Action = TAction::Run;
-  std::optional<int> Scale;  // --scale, when given
-};
-
-TOptions ParseOptions(int argc, char** argv) {
-  TOptions options;
-  using TAction = TOptions::TAction;
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return {TAction::Version, {}};
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return {TAction::Help, {}};
-  constexpr std::string_view kScale = "--scale", kScaleIs = "--scale=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    std::optional<int> scale;
-    if (arg == kScale && i + 1 < argc) scale = zb::ParseScale(argv[++i]);
-    if (arg.starts_with(kScaleIs)) scale = zb::ParseScale(arg.substr(kScaleIs.size()));
-    if (!scale) return {TAction::Usage, {}};
-    options.Scale = scale;
-  }
-  return options;
-}
-
 // The scale the window opens at: the one asked for, else the desktop's as far
 // as the screen has room for it.
-int ChooseScale(const TOptions& options, const zb::TForm& form) {
+int ChooseScale(const zb::TCommandLine& options, const zb::TForm& form) {
   if (options.Scale) return *options.Scale;
   const int desktop = zb::DesktopScale(std::getenv("GDK_SCALE"), zb::DesktopResources());
   return std::min(desktop, zb::TMainWindow::LargestScaleOnScreen(form));
 }
 
-int RunGame(const TOptions& options) {
+using TFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The files of --play and --record, read and opened before any window: a
+// recording that cannot be read or played, or a file that cannot be written,
+// ends the program at once.
+struct TRecordingFiles {
+  std::optional<zb::TReplayScript> Play;
+  TFile Record{nullptr, &std::fclose};
+  int ExitCode = 0;  // not 0: the program ends with it
+};
+
+TRecordingFiles OpenRecordingFiles(const zb::TCommandLine& options) {
+  TRecordingFiles files;
+  if (options.Play) {
+    std::ifstream in(*options.Play, std::ios::binary);
+    std::error_code ec;
+    if (!in.is_open() || std::filesystem::is_directory(*options.Play, ec)) {
+      std::fprintf(stderr, "%s: cannot read %s\n", kProgram, options.Play->c_str());
+      files.ExitCode = 1;
+      return files;
+    }
+    zb::TReplayScript script;
+    if (const auto failure = zb::ReadReplayScript(in, script)) {
+      std::fprintf(stderr, "%s: %s: line %lld: %s\n", kProgram, options.Play->c_str(),
+                   static_cast<long long>(failure->LineNumber), failure->Message.c_str());
+      files.ExitCode = 2;
+      return files;
+    }
+    files.Play = std::move(script);
+  }
+  if (options.Record) {
+    files.Record.reset(std::fopen(options.Record->c_str(), "w"));
+    if (!files.Record) {
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgram, options.Record->c_str(),
+                   std::strerror(errno));
+      files.ExitCode = 1;
+    }
+  }
+  return files;
+}
+
+int RunGame(const zb::TCommandLine& options) {
+  TRecordingFiles files = OpenRecordingFiles(options);
+  if (files.ExitCode != 0) return files.ExitCode;
   const std::string display_error = zb::OpenDisplay();
   if (!display_error.empty()) {
     std::fprintf(stderr, "%s: %s\n", kProgram, display_error.c_str());
@@ -93,14 +110,21 @@ int RunGame(const TOptions& options) {
   zb::TFocusedKeyboard keyboard;
   zb::TMonotonicClock clock;
   zb::TLateWaveOutput wave;  // the sound device is opened once the window shows
-  zb::TApplication application(keyboard, clock, wave);
+  // The game reads its keys and clock from the session (the real ones, or a
+  // recording's while it plays back), through taps a recorder reads.
+  zb::TSessionSources sources(keyboard, clock);
+  zb::TServiceTaps taps(sources, sources, wave);
+  zb::TApplication application(taps, taps, taps);
   // Destroyed in reverse order: the pads, the window, then the form (whose
   // players stop their sounds), then the wave output.
   const std::unique_ptr<zb::TForm1> form = CreateForm(application);
+  bool recording_written = true;
+  int signal = 0;
   {
-    zb::TDirectInput input(*form, application);
-    zb::TMainWindow window(*form, keyboard, input, ChooseScale(options, *form));
-    zb::TEventLoop loop(input, window, clock, zb::FramePeriod);
+    zb::TDirectInput direct(*form, application);
+    zb::TInputRelay door(direct);  // the window's inputs, through the recorder and player below
+    zb::TMainWindow window(*form, keyboard, door, ChooseScale(options, *form));
+    zb::TEventLoop loop(door, window, clock, zb::FramePeriod);
     zb::TPadControl pad(window.PadTargets());
     std::unique_ptr<zb::TSdlGamepads> pads;
     // Opening the sound device and looking for pads take a while; the title
@@ -109,9 +133,34 @@ int RunGame(const TOptions& options) {
       wave.Attach(std::make_unique<zb::TSdlWaveOutput>());
       pads = std::make_unique<zb::TSdlGamepads>();
     });
+
+    // Made after the window, whose outer width they take over, and gone before it.
+    std::optional<zb::TGameRecorder> recorder;
+    std::optional<zb::TQuitSignals> quit;
+    if (files.Record) {
+      recorder.emplace(direct, *form, taps, sources, files.Record.get(),
+                       &zb::TMonotonicClock::NowMicroseconds);
+      door.LeadTo(*recorder);
+      // Ended by a signal, the program writes the recording's end first.
+      quit.emplace([&window] { window.RequestClose(); });
+    }
+    std::optional<zb::TGamePlayer> player;
+    if (files.Play) {
+      player.emplace(recorder ? static_cast<zb::IGameInput&>(*recorder) : direct, *form, sources,
+                     std::move(*files.Play));
+      door.LeadTo(*player);
+      player->Start(zb::TMonotonicClock::NowMicroseconds());
+    }
+
     loop.PollInputs([&]() -> std::int64_t {
-      if (!pads) return zb::TPadControl::kHotplugMicroseconds;
-      return pad.Poll(*pads, zb::TMonotonicClock::NowMicroseconds());
+      const std::int64_t now = zb::TMonotonicClock::NowMicroseconds();
+      std::int64_t wait = pads ? pad.Poll(*pads, now) : zb::TPadControl::kHotplugMicroseconds;
+      if (player)
+        if (const auto due = player->Poll(now)) wait = std::min(wait, *due);
+      if (recorder)
+        if (const auto due = recorder->Pump())
+          wait = std::min(wait, std::max<std::int64_t>(*due - now, 0));
+      return wait;
     });
     // Diagnostics for the measurement scripts and the tests: the time of every
     // frame, and the game's trace line (as the replay tool prints it) after
@@ -120,7 +169,7 @@ int RunGame(const TOptions& options) {
       if (!loop.LogFramesTo(log))
         std::fprintf(stderr, "%s: cannot write the frame log %s\n", kProgram, log);
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> state_log(nullptr, &std::fclose);
+    TFile state_log(nullptr, &std::fclose);
     if (const char* log = std::getenv("ZB_STATE_LOG"); log != nullptr && *log != '\0') {
       state_log.reset(std::fopen(log, "w"));
       if (!state_log) std::fprintf(stderr, "%s: cannot write the state log %s\n", kProgram, log);
@@ -136,8 +185,18 @@ int RunGame(const TOptions& options) {
       });
     }
     loop.Run();
+    door.LeadTo(direct);
+    if (recorder) recording_written = recorder->Finish();
+    if (quit) signal = quit->Caught();
   }
-  return 0;
+  if (files.Record && std::fclose(files.Record.release()) != 0) recording_written = false;
+  if (!recording_written)
+    std::fprintf(stderr, "%s: cannot write %s\n", kProgram, options.Record->c_str());
+  if (signal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  return recording_written ? 0 : 1;
 }
 
 }  // namespace
@@ -150,18 +209,18 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
-  const TOptions options = ParseOptions(argc, argv);
+  const zb::TCommandLine options = zb::ParseCommandLine(argc, argv);
   switch (options.Action) {
-    case TOptions::TAction::Version:
+    case zb::TCommandLine::TAction::Version:
       std::printf("%s %s\n", kProgram, ZB_VERSION);
       return 0;
-    case TOptions::TAction::Help:
-      std::printf("%s\n%s", kUsage, kHelp);
+    case zb::TCommandLine::TAction::Help:
+      std::printf("%s\n%s", zb::kUsageLine, zb::kHelpText);
       return 0;
-    case TOptions::TAction::Usage:
-      std::fprintf(stderr, "%s\n", kUsage);
+    case zb::TCommandLine::TAction::Usage:
+      std::fprintf(stderr, "%s\n", zb::kUsageLine);
       return 2;
-    case TOptions::TAction::Run:
+    case zb::TCommandLine::TAction::Run:
       break;
   }
   try {

@@ -45,4 +45,24 @@ class TDirectInput final : public IGameInput {
   TApplication& application_;
 };
 
+// A door that leads where it is told: lets a host be built before the
+// doors it will lead to (a recorder or a player that wrap what the window
+// answers).
+class TInputRelay final : public IGameInput {
+ public:
+  explicit TInputRelay(IGameInput& to) : to_(&to) {}
+  void LeadTo(IGameInput& to) { to_ = &to; }
+
+  bool Idle() override { return to_->Idle(); }
+  void MouseMove(TShiftState shift, int x, int y) override { to_->MouseMove(shift, x, y); }
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    to_->MouseDown(button, shift, x, y);
+  }
+  void MenuPick(TMenuItem& item) override { to_->MenuPick(item); }
+  bool Repaint(const TRect& area) override { return to_->Repaint(area); }
+
+ private:
+  IGameInput* to_;
+};
+
 }  // namespace zb

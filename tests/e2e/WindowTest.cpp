@@ -318,7 +318,8 @@ TEST(CommandLine, AnswersAndFailsWithOneLine) {
     std::string out;
     std::string err;
   };
-  const std::string usage = "usage: zorumi-block [--scale N] [--help | --version]\n";
+  const std::string usage =
+      "usage: zorumi-block [--scale N] [--record FILE] [--play FILE] [--help | --version]\n";
   const std::string no_display = "zorumi-block: cannot open display (DISPLAY is not set)\n";
   const Case cases[] = {
       {{"--version"}, {}, 0, std::string("zorumi-block ") + ZB_VERSION + "\n", ""},

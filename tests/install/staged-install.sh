@@ -39,7 +39,7 @@ diff -u "$work/staged-expected.txt" "$work/staged-actual.txt" >&2 ||
 
 # ---- The program's options: one line each, usage on standard error for anything else.
 if [ "$host" = ON ]; then
-  usage='usage: zorumi-block [--scale N] [--help | --version]'
+  usage='usage: zorumi-block [--scale N] [--record FILE] [--play FILE] [--help | --version]'
   # options ARGUMENTS STATUS OUTPUT ERRORS: the output's first line is OUTPUT
   options() {
     local out err rc

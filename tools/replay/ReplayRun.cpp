@@ -12,24 +12,6 @@ namespace {
 
 constexpr std::uint32_t kStartTick = 1000;
 
-enum class TLineRead { Line, End, TooLong };
-
-// The next line of `in` without its newline, read no further than the limit.
-TLineRead ReadLine(std::istream& in, std::string& line) {
-  line.clear();
-  std::streambuf& buf = *in.rdbuf();
-  for (;;) {
-    const int c = buf.sbumpc();
-    if (c == std::char_traits<char>::eof()) {
-      in.setstate(std::ios::eofbit);
-      return line.empty() ? TLineRead::End : TLineRead::Line;
-    }
-    if (c == '\n') return TLineRead::Line;
-    if (line.size() == kMaxScriptLine) return TLineRead::TooLong;
-    line += static_cast<char>(c);
-  }
-}
-
 }  // namespace
 
 TReplayRun::TReplayRun(std::optional<int> outer_width, std::function<void(const std::string&)> sink,
@@ -50,15 +32,13 @@ TGameHarness& TReplayRun::Harness() {
 void TReplayRun::Line(std::string_view line) {
   std::optional<TReplayCommand> cmd;
   try {
-    cmd = ParseReplayLine(line);
+    cmd = lines_.Next(line);
   } catch (const EScriptError&) {
     Harness();  // the steps before a malformed line are all traced
     throw;
   }
   if (!cmd) return;
   if (cmd->Verb == TReplayVerb::OuterWidth) {
-    if (harness_) throw EScriptError("outer-width must come before the first step");
-    if (script_width_) throw EScriptError("outer-width is given twice");
     script_width_ = static_cast<int>(cmd->A);
     return;
   }
@@ -101,9 +81,7 @@ void TReplayRun::Run(const TReplayCommand& cmd) {
       Trace("move");
       break;
     case TReplayVerb::Paint:
-      h.Repaint(cmd.Part ? Bounds(static_cast<int>(cmd.A), static_cast<int>(cmd.B),
-                                  static_cast<int>(cmd.C), static_cast<int>(cmd.D))
-                         : Rect(0, 0, game.ClientWidth(), game.ClientHeight()));
+      h.Repaint(PaintArea(cmd, game.ClientWidth(), game.ClientHeight()));
       Trace("paint");
       break;
     case TReplayVerb::OuterWidth:
@@ -123,7 +101,7 @@ std::optional<TReplayFailure> RunReplayScript(std::istream& in, TReplayRun& run)
   std::string line;
   std::int64_t number = 0;
   while (!run.Stopped()) {
-    const TLineRead read = ReadLine(in, line);
+    const TLineRead read = ReadScriptLine(in, line);
     if (read == TLineRead::End) break;
     ++number;
     if (read == TLineRead::TooLong) {

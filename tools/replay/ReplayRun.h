@@ -18,8 +18,6 @@
 
 namespace zb {
 
-// The longest script line read, newline not counted; a longer one is malformed.
-constexpr std::size_t kMaxScriptLine = 4096;
 // The outer width a game gets when neither the script nor the caller gives one:
 // the client width 500 and a window frame of 3 pixels a side.
 constexpr int kDefaultOuterWidth = 506;
@@ -54,6 +52,7 @@ class TReplayRun {
   void Run(const TReplayCommand& cmd);
   void Trace(const char* cmd);
 
+  TScriptLines lines_;
   std::optional<int> fixed_width_;
   std::optional<int> script_width_;
   std::function<void(const std::string&)> sink_;
@@ -61,12 +60,6 @@ class TReplayRun {
   std::unique_ptr<TGameHarness> harness_;
   std::int64_t steps_ = 0;
   std::int64_t step_limit_ = INT64_MAX;
-};
-
-// The malformed line that stopped a script.
-struct TReplayFailure {
-  std::int64_t LineNumber = 0;
-  std::string Message;  // what is wrong with it
 };
 
 // Feeds `run` every line of `in` in turn, until the end, a malformed or

@@ -121,4 +121,63 @@ std::optional<TReplayCommand> ParseReplayLine(std::string_view line) {
   return cmd;
 }
 
+TRect PaintArea(const TReplayCommand& paint, int width, int height) {
+  if (!paint.Part) return Rect(0, 0, width, height);
+  return Bounds(static_cast<int>(paint.A), static_cast<int>(paint.B), static_cast<int>(paint.C),
+                static_cast<int>(paint.D));
+}
+
+std::optional<TReplayCommand> TScriptLines::Next(std::string_view line) {
+  std::optional<TReplayCommand> cmd = ParseReplayLine(line);
+  if (!cmd) return cmd;
+  if (cmd->Verb != TReplayVerb::OuterWidth) {
+    stepped_ = true;
+    return cmd;
+  }
+  if (stepped_) throw EScriptError("outer-width must come before the first step");
+  if (width_given_) throw EScriptError("outer-width is given twice");
+  width_given_ = true;
+  return cmd;
+}
+
+TLineRead ReadScriptLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf& buf = *in.rdbuf();
+  for (;;) {
+    const int c = buf.sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? TLineRead::End : TLineRead::Line;
+    }
+    if (c == '\n') return TLineRead::Line;
+    if (line.size() == kMaxScriptLine) return TLineRead::TooLong;
+    line += static_cast<char>(c);
+  }
+}
+
+std::optional<TReplayFailure> ReadReplayScript(std::istream& in, TReplayScript& script) {
+  TScriptLines lines;
+  std::string line;
+  std::int64_t number = 0;
+  for (;;) {
+    const TLineRead read = ReadScriptLine(in, line);
+    if (read == TLineRead::End) return std::nullopt;
+    ++number;
+    if (read == TLineRead::TooLong)
+      return TReplayFailure{number,
+                            "longer than " + std::to_string(kMaxScriptLine) + " characters"};
+    try {
+      const std::optional<TReplayCommand> cmd = lines.Next(line);
+      if (!cmd) continue;
+      if (cmd->Verb == TReplayVerb::OuterWidth) {
+        script.OuterWidth = static_cast<int>(cmd->A);
+      } else {
+        script.Steps.push_back(*cmd);
+      }
+    } catch (const EScriptError& e) {
+      return TReplayFailure{number, e.what()};
+    }
+  }
+}
+
 }  // namespace zb

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/Graphics.h"
 
 namespace zb {
 
@@ -34,6 +38,40 @@ class EScriptError : public std::runtime_error {
 // The command on `line`; nothing for a blank or comment line. Raises
 // EScriptError saying what is wrong with a malformed line.
 std::optional<TReplayCommand> ParseReplayLine(std::string_view line);
+
+// The area a paint command repaints in a client area of `width` by `height`.
+TRect PaintArea(const TReplayCommand& paint, int width, int height);
+
+// A script's lines read in turn, with the rules that span lines: an
+// outer-width line only before the first step, and only once.
+class TScriptLines {
+ public:
+  // As ParseReplayLine, and raises EScriptError for an outer-width line out of place.
+  std::optional<TReplayCommand> Next(std::string_view line);
+
+ private:
+  bool stepped_ = false;
+  bool width_given_ = false;
+};
+
+// The longest script line read, newline not counted; a longer one is malformed.
+constexpr std::size_t kMaxScriptLine = 4096;
+
+enum class TLineRead { Line, End, TooLong };
+// The next line of `in` without its newline, read no further than kMaxScriptLine.
+TLineRead ReadScriptLine(std::istream& in, std::string& line);
+
+// A whole script read at once: its steps, its outer width if it gives one, or
+// the malformed line that stops it.
+struct TReplayFailure {
+  std::int64_t LineNumber = 0;
+  std::string Message;  // what is wrong with it
+};
+struct TReplayScript {
+  std::optional<int> OuterWidth;
+  std::vector<TReplayCommand> Steps;  // no outer-width lines
+};
+std::optional<TReplayFailure> ReadReplayScript(std::istream& in, TReplayScript& script);
 
 // A whole decimal number within [lo, hi] (an optional '-' before the digits),
 // or nothing.

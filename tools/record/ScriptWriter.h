@@ -1,0 +1,54 @@
+// A replay script written as a game goes: lines wait in memory at most a
+// second before they go to the file (a crash loses at most that), and idle
+// calls a frame period apart are folded into run lines.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zb {
+
+class TScriptWriter {
+ public:
+  // How long a line may wait before it is written.
+  static constexpr std::int64_t kFlushMicroseconds = 1'000'000;
+
+  // Writes to `file` (which the writer does not close). `header` gives the
+  // lines that open the script (each ending in a newline), asked for just
+  // before the first bytes are written.
+  TScriptWriter(std::FILE* file, std::function<std::string()> header);
+
+  // One script line, without its newline.
+  void Line(const std::string& line);
+  // An idle call `ms` after the one before: "idle MS", or a frame period
+  // folded into "run N" with its neighbours.
+  void Idle(std::uint32_t ms);
+
+  // Writes what waits once the first of it is a second old at `now_us`, or at
+  // once with `force`. Returns false once a write has failed (nothing more is
+  // written then).
+  bool Pump(std::int64_t now_us, bool force = false);
+  // When the next Pump has something to write: nothing while nothing waits.
+  std::optional<std::int64_t> Deadline() const;
+  bool Failed() const { return failed_; }
+
+ private:
+  void EndRun();
+
+  std::FILE* file_;
+  std::function<std::string()> header_;
+  bool started_ = false;
+  bool failed_ = false;
+  std::string waiting_;
+  std::int64_t runs_ = 0;  // idle calls of one period not yet written
+  std::optional<std::int64_t> waiting_since_;
+  std::int64_t now_us_ = 0;  // the time of the last Pump
+};
+
+// The period of a run line: what `run N` advances the clock by, N times.
+constexpr std::uint32_t kRunPeriodMs = 12;
+
+}  // namespace zb
