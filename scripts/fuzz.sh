@@ -88,7 +88,7 @@ for n in "${names[@]}"; do
     args+=(-seed=1 -runs="$(short_runs "$n")")
     echo "== $n: seeds, regression inputs and mutations from seed 1, $(short_runs "$n") inputs in all"
   fi
-  log=build-fuzz/$n.log
+  log=build-fuzz/$n-$mode.log
   started=$(date +%s)
   if ! "${norandom[@]}" "build-fuzz/fuzz/${n}_fuzzer" "${args[@]}" "${found[@]}" 2>"$log"; then
     tail -40 "$log"
