@@ -43,7 +43,7 @@ struct THeadlessProgram {
   TApplication Application{Taps, Taps, Taps};
   std::unique_ptr<TForm1> Form = CreateMainForm(Application);
   TDirectInput Direct{*Form, Application};
-  std::int64_t NowUs = 0;  // the host's microsecond clock
+  std::int64_t NowUs = 9'000'000'000;  // the host's microsecond clock, days after boot
 
   THeadlessProgram() {
     Form->OuterWidthProvider([] { return kOuterWidth; });
@@ -197,9 +197,10 @@ TEST(Recording, LinesWaitAtMostASecondBeforeTheyAreWritten) {
   recorder.MenuPick(*p.Form->GameStart1);
   EXPECT_EQ(file.Text(), "");
   // A frame every 12 ms: nothing written until the first line is a second old.
+  const std::int64_t start = p.NowUs;
   std::optional<std::int64_t> due = recorder.Pump();
   ASSERT_TRUE(due);
-  EXPECT_LE(*due, 1'000'000);
+  EXPECT_EQ(*due, start + 1'000'000);
   for (int frame = 0; frame < 90; ++frame) {
     p.Clock.Advance(12);
     p.NowUs += 12000;
@@ -315,7 +316,7 @@ TEST(Playing, RecordedWhilePlayingReplaysTheWholeGame) {
     TGameRecorder recorder(p.Direct, *p.Form, p.Taps, p.Sources, file.File,
                            [&p] { return p.NowUs; });
     TGamePlayer through(recorder, *p.Form, p.Sources, script);
-    through.Start(0);
+    through.Start(p.NowUs);
     while (const std::optional<std::int64_t> wait = through.Poll(p.NowUs)) p.NowUs += *wait;
     ASSERT_EQ(through.State(), TGamePlayer::TState::Waiting);
     EXPECT_EQ(p.State(), first.FinalState);

@@ -20,8 +20,8 @@ TGameRecorder::TGameRecorder(IGameInput& next, TForm1& game, TServiceTaps& taps,
       game_(game),
       taps_(taps),
       ticks_(ticks),
-      writer_(file, [this] { return Header(); }),
-      now_us_(std::move(now_us)),
+      writer_(
+          file, [this] { return Header(); }, now_us),
       replay_tick_(kReplayStartTick) {
   outer_width_ = game_.OuterWidthProvider([this] { return PinnedWidth(); });
 }
@@ -109,7 +109,7 @@ bool TGameRecorder::Repaint(const TRect& area) {
 }
 
 std::optional<std::int64_t> TGameRecorder::Pump() {
-  writer_.Pump(now_us_());
+  writer_.Pump();
   return writer_.Deadline();
 }
 
@@ -119,7 +119,7 @@ std::string TGameRecorder::FinalLine() const {
 
 bool TGameRecorder::Finish() {
   writer_.Line(FinalLine());
-  return writer_.Pump(now_us_(), true);
+  return writer_.Pump(true);
 }
 
 }  // namespace zb

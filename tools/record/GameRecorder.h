@@ -63,7 +63,6 @@ class TGameRecorder final : public IGameInput {
   TServiceTaps& taps_;
   ITickCounter& ticks_;
   TScriptWriter writer_;
-  std::function<std::int64_t()> now_us_;
   std::function<int()> outer_width_;  // the window's answer
   std::optional<int> pinned_width_;
   bool keys_left_ = false, keys_right_ = false;  // as the script holds them

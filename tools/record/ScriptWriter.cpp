@@ -5,8 +5,9 @@
 
 namespace zb {
 
-TScriptWriter::TScriptWriter(std::FILE* file, std::function<std::string()> header)
-    : file_(file), header_(std::move(header)) {}
+TScriptWriter::TScriptWriter(std::FILE* file, std::function<std::string()> header,
+                             std::function<std::int64_t()> now_us)
+    : file_(file), header_(std::move(header)), now_us_(std::move(now_us)) {}
 
 void TScriptWriter::EndRun() {
   if (runs_ == 0) return;
@@ -19,22 +20,21 @@ void TScriptWriter::Line(const std::string& line) {
   EndRun();
   waiting_ += line;
   waiting_ += '\n';
-  if (!waiting_since_) waiting_since_ = now_us_;
+  if (!waiting_since_) waiting_since_ = now_us_();
 }
 
 void TScriptWriter::Idle(std::uint32_t ms) {
   if (ms == kRunPeriodMs) {
     ++runs_;
-    if (!waiting_since_) waiting_since_ = now_us_;
+    if (!waiting_since_) waiting_since_ = now_us_();
     return;
   }
   Line("idle " + std::to_string(ms));
 }
 
-bool TScriptWriter::Pump(std::int64_t now_us, bool force) {
-  now_us_ = now_us;
+bool TScriptWriter::Pump(bool force) {
   if (failed_) return false;
-  if (!waiting_since_ || (!force && now_us - *waiting_since_ < kFlushMicroseconds)) return true;
+  if (!waiting_since_ || (!force && now_us_() - *waiting_since_ < kFlushMicroseconds)) return true;
   EndRun();
   std::string out;
   if (!started_) {

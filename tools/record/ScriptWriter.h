@@ -18,8 +18,9 @@ class TScriptWriter {
 
   // Writes to `file` (which the writer does not close). `header` gives the
   // lines that open the script (each ending in a newline), asked for just
-  // before the first bytes are written.
-  TScriptWriter(std::FILE* file, std::function<std::string()> header);
+  // before the first bytes are written; `now_us` tells the time.
+  TScriptWriter(std::FILE* file, std::function<std::string()> header,
+                std::function<std::int64_t()> now_us);
 
   // One script line, without its newline.
   void Line(const std::string& line);
@@ -27,10 +28,10 @@ class TScriptWriter {
   // folded into "run N" with its neighbours.
   void Idle(std::uint32_t ms);
 
-  // Writes what waits once the first of it is a second old at `now_us`, or at
-  // once with `force`. Returns false once a write has failed (nothing more is
-  // written then).
-  bool Pump(std::int64_t now_us, bool force = false);
+  // Writes what waits once the first of it is a second old, or at once with
+  // `force`. Returns false once a write has failed (nothing more is written
+  // then).
+  bool Pump(bool force = false);
   // When the next Pump has something to write: nothing while nothing waits.
   std::optional<std::int64_t> Deadline() const;
   bool Failed() const { return failed_; }
@@ -45,7 +46,7 @@ class TScriptWriter {
   std::string waiting_;
   std::int64_t runs_ = 0;  // idle calls of one period not yet written
   std::optional<std::int64_t> waiting_since_;
-  std::int64_t now_us_ = 0;  // the time of the last Pump
+  std::function<std::int64_t()> now_us_;
 };
 
 // The period of a run line: what `run N` advances the clock by, N times.
