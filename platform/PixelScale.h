@@ -41,6 +41,15 @@ enum class TPixelOrder { AsCanvas, RedBlueSwapped };
 void EnlargeTo(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
                std::ptrdiff_t stride, TPixelOrder order = TPixelOrder::AsCanvas);
 
+// Brings `to`, the enlarged image of `part` of `source` as EnlargeTo lays it
+// out, up to date with the source, writing only the span of each row whose
+// pixels differ. Each `scale` by `scale` square of `to` must be of one colour,
+// as EnlargeTo leaves them: its top-left pixel is compared for all of it.
+// Returns the smallest rectangle of `source` holding every game pixel that
+// changed; empty when none did.
+TRect RefreshEnlarged(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
+                      std::ptrdiff_t stride, TPixelOrder order = TPixelOrder::AsCanvas);
+
 // Enlarges the part of `from` that lies on `source` by `scale` into `out`,
 // row after row, each row `scale` times the part's width. Returns that part
 // (empty when `from` misses the surface or `scale` is below 1; `out` is then

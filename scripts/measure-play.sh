@@ -2,10 +2,16 @@
 # Plays zorumi-block for a while on a private Xvfb (silent sound driver) and
 # prints what the play cost: CPU use from the process's own accounting
 # (/proc/PID/stat user + system time over the wall time), the frame-interval
-# percentiles, and the peak memory (VmHWM).
-#   scripts/measure-play.sh [--scale N] [BUILD_DIR] [SECONDS]     (defaults: build, 20)
+# percentiles, and the peak memory (VmHWM); and, for comparison, what the X
+# server spent meanwhile drawing what the program sent it.
+#   scripts/measure-play.sh [--scale N] [--floor] [BUILD_DIR] [SECONDS]
+#                                                        (defaults: build, 20)
 # With --scale the program shows the game N times enlarged (on a screen with
 # room for it); without it, the program's own default (1 on a bare Xvfb).
+# With --floor the same play drives zb-frame-floor instead: the same window,
+# event loop and frame pacing with no game, each frame a ball-sized square
+# put through shared memory: the least a frame can cost on this machine, to
+# compare the game's figures with.
 # The play: a game is started with F9, the arrow keys are held, left and right
 # in turn, a second each, and F9 is pressed every second so that a lost game
 # starts again. Frame times come from the program's own
@@ -18,20 +24,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scale_args=()
 scale=1
-if [ "${1:-}" = --scale ]; then
-  scale=${2:-}
-  case "$scale" in
-    [1-4]) scale_args=(--scale "$scale") ;;
-    *) echo "measure-play: --scale takes 1 to 4" >&2; exit 2 ;;
+name=zorumi-block
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --scale)
+      scale=${2:-}
+      case "$scale" in
+        [1-4]) scale_args=(--scale "$scale") ;;
+        *) echo "measure-play: --scale takes 1 to 4" >&2; exit 2 ;;
+      esac
+      shift 2 ;;
+    --floor) name=zb-frame-floor; shift ;;
+    *) break ;;
   esac
-  shift 2
-fi
+done
 build=${1:-build}
 seconds=${2:-20}
 # A screen with room for the window at its scale (500 by 525 at scale 1).
 screen_w=$(( scale * 500 + 100 > 1024 ? scale * 500 + 100 : 1024 ))
 screen_h=$(( scale * 525 + 100 > 768 ? scale * 525 + 100 : 768 ))
-program=$build/zorumi-block
+program=$build/$name
 [ -x "$program" ] || { echo "measure-play: $program is missing; build first" >&2; exit 1; }
 for tool in Xvfb xdotool awk; do
   command -v "$tool" >/dev/null || { echo "measure-play: $tool is not installed" >&2; exit 1; }
@@ -49,7 +61,8 @@ trap cleanup EXIT
 # Xvfb picks a free display number and writes it to the descriptor.
 exec {fd}> "$work/display"
 Xvfb -displayfd "$fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset 2>/dev/null &
-pids+=($!)
+server=$!
+pids+=("$server")
 exec {fd}>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
@@ -70,12 +83,13 @@ xdotool key --window "$window" F9
 sleep 0.5
 
 clk_tck=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/${1:-$game}/stat"; }
 # The window's own thread (the game, drawing, the event loop), in nanoseconds;
 # the rest is the sound device's thread.
 window_ns() { awk '{ print $1 }' "/proc/$game/task/$game/schedstat"; }
 start_window=$(window_ns)
 start_cpu=$(cpu_ticks)
+start_server=$(cpu_ticks "$server")
 start_ns=$(date +%s%N)
 
 # One xdotool process drives the whole play (its own sleeps between steps), so
@@ -92,6 +106,7 @@ steps+=(keyup "$held")
 xdotool "${steps[@]}"
 stop_ns=$(date +%s%N)
 stop_cpu=$(cpu_ticks)
+stop_server=$(cpu_ticks "$server")
 stop_window=$(window_ns)
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
 
@@ -105,11 +120,12 @@ for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 wait "$game" || { echo "measure-play: the program did not end cleanly" >&2; exit 1; }
 
 wall_s=$(awk -v a="$start_ns" -v b="$stop_ns" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
-echo "scale: ${scale_args[*]:-default}"
+echo "program: $name, scale: ${scale_args[*]:-default}"
 awk -v c=$((stop_cpu - start_cpu)) -v t="$clk_tck" -v w="$wall_s" -v n=$((stop_window - start_window)) \
-  -v k="$peak_kb" 'BEGIN {
+  -v x=$((stop_server - start_server)) -v k="$peak_kb" 'BEGIN {
   printf "CPU: %.2f%% of one core (%.2f s of CPU over %.1f s)\n", 100 * c / t / w, c / t, w
   printf "  of which the window thread (game, drawing, event loop): %.2f%%\n", 100 * n / 1e9 / w
+  printf "the X server meanwhile (not counted above): %.2f%%\n", 100 * x / t / w
   printf "peak memory (VmHWM): %.1f MB\n", k / 1024
 }'
 awk -v a="$start_ns" -v b="$stop_ns" '

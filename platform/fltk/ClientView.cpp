@@ -48,7 +48,8 @@ TClientView::TClientView(int x, int y, TForm& form, IGameInput& input, int scale
     : Fl_Widget(x, y, form.ClientWidth() * scale, form.ClientHeight() * scale),
       form_(form),
       input_(input),
-      scale_(scale) {
+      scale_(scale),
+      pictures_(PictureControls(form)) {
   for (int i = 0; i < form_.ComponentCount(); ++i) {
     auto* control = dynamic_cast<TControl*>(form_.Components(i));
     if (control == nullptr || control->GetParentComponent() != &form_) continue;
@@ -94,6 +95,16 @@ void TClientView::Present() {
   waiting_ = TChangedArea{};
   for (const TRect& r : form_.Canvas().Changed().Take()) area.Add(r);
   if (area.Empty()) return;
+  TSharedImage* shared = window() != nullptr && window()->shown() ? SharedImage() : nullptr;
+  if (shared != nullptr) {
+    // Straight to the window: the pixels that changed are put, and the
+    // requests leave with the event loop's flush just before it waits.
+    const std::vector<TPictureLayer> layers = VisiblePictures(pictures_);
+    TChangedArea changed;
+    for (const TRect& r : area.Take()) Refresh(r, layers, *shared, changed);
+    for (const TRect& r : changed.Take()) Put(*shared, r);
+    return;
+  }
   presenting_ = area.Take();
   for (const TRect& r : presenting_) {
     const TRect shown = ScaledRect(r, scale_);
@@ -122,19 +133,36 @@ void TClientView::draw() {
   painted_ = true;
 }
 
+void TClientView::Refresh(const TRect& area, const std::vector<TPictureLayer>& layers,
+                          TSharedImage& shared, TChangedArea& changed) {
+  for (const TBlit& b : ComposeArea(area, form_.Surface(), layers)) {
+    const TRect to = ScaledRect(Bounds(b.ToX, b.ToY, b.From.Width(), b.From.Height()), scale_);
+    const TRect from = RefreshEnlarged(*b.Source, b.From, scale_,
+                                       shared.Pixels() + to.Top * shared.Stride() + to.Left,
+                                       shared.Stride(), TPixelOrder::RedBlueSwapped);
+    // Back from the source's pixels to the client area's.
+    changed.Add(Bounds(from.Left - b.From.Left + b.ToX, from.Top - b.From.Top + b.ToY, from.Width(),
+                       from.Height()));
+  }
+}
+
+void TClientView::Put(TSharedImage& shared, const TRect& area) {
+  const TRect to = ScaledRect(area, scale_);
+  shared.Put(*window(), to.Left, to.Top, to.Width(), to.Height(), x() + to.Left, y() + to.Top);
+}
+
 void TClientView::Upload(const TRect& area) {
   if (area.IsEmpty()) return;
-  TSharedImage* shared = SharedImage();
-  for (const TBlit& b : ComposeArea(area, form_.Surface(), VisiblePictures(form_))) {
+  if (TSharedImage* shared = SharedImage()) {
+    // The window lost these pixels: all of them are put, whatever changed.
+    TChangedArea changed;
+    Refresh(area, VisiblePictures(pictures_), *shared, changed);
+    Put(*shared, area);
+    return;
+  }
+  for (const TBlit& b : ComposeArea(area, form_.Surface(), VisiblePictures(pictures_))) {
     const TPixelSurface& s = *b.Source;
     const TRect to = ScaledRect(Bounds(b.ToX, b.ToY, b.From.Width(), b.From.Height()), scale_);
-    if (shared != nullptr) {
-      // Enlarged straight into the server's pixels, where they are shown from.
-      EnlargeTo(s, b.From, scale_, shared->Pixels() + to.Top * shared->Stride() + to.Left,
-                shared->Stride(), TPixelOrder::RedBlueSwapped);
-      shared->Put(to.Left, to.Top, to.Width(), to.Height(), x() + to.Left, y() + to.Top);
-      continue;
-    }
     const uchar* first = reinterpret_cast<const uchar*>(s.Row(b.From.Top) + b.From.Left);
     int stride = s.Width() * 4;
     if (scale_ > 1) {

@@ -15,6 +15,7 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/GameInput.h"
+#include "platform/fltk/Composition.h"
 #include "platform/fltk/SharedImage.h"
 
 namespace zb {
@@ -36,7 +37,9 @@ class TClientView : public Fl_Widget {
   // Whether anything waits to be uploaded: the canvas changed, or a picture
   // control was shown, hidden or moved.
   bool HasChanges();
-  // Uploads what waits and flushes it to the screen at once.
+  // Uploads what waits. Through shared memory the requests wait in Xlib's
+  // buffer for the event loop's flush before it sleeps; otherwise they are
+  // flushed at once.
   void Present();
   // Whether the window system has had the client area drawn once.
   bool Painted() const { return painted_; }
@@ -55,6 +58,12 @@ class TClientView : public Fl_Widget {
   void ControlChanged(TControl* control);
   // Draws `area` (game pixels) from the canvas and the visible pictures.
   void Upload(const TRect& area);
+  // Brings the shared image up to date over `area` (game pixels) and adds the
+  // parts whose pixels changed to `changed`.
+  void Refresh(const TRect& area, const std::vector<TPictureLayer>& layers, TSharedImage& shared,
+               TChangedArea& changed);
+  // Puts `area` (game pixels) of the shared image on the window.
+  void Put(TSharedImage& shared, const TRect& area);
   // The shared-memory image the view is shown from, the view's size; null
   // where the server does not offer one (the pixels then go through FLTK).
   TSharedImage* SharedImage();
@@ -65,6 +74,7 @@ class TClientView : public Fl_Widget {
   IGameInput& input_;
   int scale_;
   std::vector<std::pair<TControl*, TRect>> controls_;  // each with its last rectangle
+  std::vector<const TImage*> pictures_;                // the picture controls among them
   TChangedArea waiting_;           // control rectangles and parts deferred by a repaint
   std::vector<TRect> presenting_;  // what Present asked FLTK to draw
   std::vector<TColor> enlarged_;   // a part being uploaded, enlarged

@@ -1,21 +1,32 @@
 // The upload plan for a part of the client area: picture controls over the canvas.
 #include "platform/fltk/Composition.h"
 
-#include "platform/Controls.h"
 #include "platform/Repaint.h"
 
 namespace zb {
 
-std::vector<TPictureLayer> VisiblePictures(const TForm& form) {
-  std::vector<TPictureLayer> layers;
+std::vector<const TImage*> PictureControls(const TForm& form) {
+  std::vector<const TImage*> controls;
   for (int i = 0; i < form.ComponentCount(); ++i) {
     const auto* image = dynamic_cast<const TImage*>(form.Components(i));
-    if (image == nullptr || !image->Visible() || image->GetParentComponent() != &form) continue;
+    if (image != nullptr && image->GetParentComponent() == &form) controls.push_back(image);
+  }
+  return controls;
+}
+
+std::vector<TPictureLayer> VisiblePictures(const std::vector<const TImage*>& controls) {
+  std::vector<TPictureLayer> layers;
+  for (const TImage* image : controls) {
+    if (!image->Visible()) continue;
     const TGraphic* graphic = image->Picture()->Graphic();
     if (graphic == nullptr || graphic->Surface().Empty()) continue;
     layers.push_back(TPictureLayer{image->BoundsRect(), &graphic->Surface()});
   }
   return layers;
+}
+
+std::vector<TPictureLayer> VisiblePictures(const TForm& form) {
+  return VisiblePictures(PictureControls(form));
 }
 
 std::vector<TBlit> ComposeArea(const TRect& area, const TPixelSurface& canvas,

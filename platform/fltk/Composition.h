@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Controls.h"
 #include "platform/Forms.h"
 
 namespace zb {
@@ -24,6 +25,12 @@ struct TBlit {
   int ToY = 0;
 };
 
+// The picture controls placed on `form`, bottom first: those VisiblePictures
+// looks at, for a caller that asks every frame to find once.
+std::vector<const TImage*> PictureControls(const TForm& form);
+
+// Of `controls`, those visible and holding a picture, in the same order.
+std::vector<TPictureLayer> VisiblePictures(const std::vector<const TImage*>& controls);
 // The visible picture controls placed on `form` that hold a picture, bottom first.
 std::vector<TPictureLayer> VisiblePictures(const TForm& form);
 

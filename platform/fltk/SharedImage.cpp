@@ -3,6 +3,7 @@
 #include "platform/fltk/SharedImage.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 
 #include <bit>
@@ -20,6 +21,7 @@ namespace zb {
 struct TSharedImage::TSegment {
   XShmSegmentInfo Info{};
   XImage* Image = nullptr;
+  GC Context = nullptr;  // made with the first put, for windows of the image's depth
 };
 
 namespace {
@@ -92,6 +94,7 @@ TSharedImage::TSharedImage(int width, int height) : width_(width), height_(heigh
 
 TSharedImage::~TSharedImage() {
   if (!segment_) return;
+  if (segment_->Context != nullptr) XFreeGC(fl_display, segment_->Context);
   XShmDetach(fl_display, &segment_->Info);
   XSync(fl_display, False);         // the server has let go before the memory goes
   segment_->Image->data = nullptr;  // the segment is not Xlib's to free
@@ -111,8 +114,11 @@ std::ptrdiff_t TSharedImage::Stride() const {
   return segment_->Image->bytes_per_line / 4;
 }
 
-void TSharedImage::Put(int x, int y, int w, int h, int to_x, int to_y) {
-  XShmPutImage(fl_display, fl_window, fl_gc, segment_->Image, x, y, to_x, to_y,
+void TSharedImage::Put(const Fl_Window& window, int x, int y, int w, int h, int to_x, int to_y) {
+  const Window xid = fl_xid(&window);
+  // FLTK's own context carries the clip of its last draw; this one has none.
+  if (segment_->Context == nullptr) segment_->Context = XCreateGC(fl_display, xid, 0, nullptr);
+  XShmPutImage(fl_display, xid, segment_->Context, segment_->Image, x, y, to_x, to_y,
                static_cast<unsigned>(w), static_cast<unsigned>(h), False);
 }
 
@@ -131,7 +137,7 @@ std::uint32_t* TSharedImage::Pixels() {
 std::ptrdiff_t TSharedImage::Stride() const {
   return 0;
 }
-void TSharedImage::Put(int, int, int, int, int, int) {}
+void TSharedImage::Put(const Fl_Window&, int, int, int, int, int, int) {}
 
 #endif
 

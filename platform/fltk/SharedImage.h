@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+class Fl_Window;
+
 namespace zb {
 
 class TSharedImage {
@@ -26,9 +28,10 @@ class TSharedImage {
   std::uint32_t* Pixels();
   std::ptrdiff_t Stride() const;
 
-  // Puts `w` by `h` pixels from (x, y) of the image at (to_x, to_y) of FLTK's
-  // current window, within FLTK's clip, during a draw().
-  void Put(int x, int y, int w, int h, int to_x, int to_y);
+  // Puts `w` by `h` pixels from (x, y) of the image at (to_x, to_y) of
+  // `window` (shown), unclipped, through the image's own graphics context. The
+  // request waits in Xlib's buffer until the next flush.
+  void Put(const Fl_Window& window, int x, int y, int w, int h, int to_x, int to_y);
 
  private:
   struct TSegment;

@@ -102,6 +102,11 @@ TEST(Composition, OnlyVisibleImagesWithPicturesAreLayers) {
   const std::vector<TPictureLayer> layers = VisiblePictures(form);
   ASSERT_EQ(layers.size(), 2u);
   EXPECT_EQ(layers[1].Pixels, &shown_last->Picture()->Graphic()->Surface());
+  // The controls found once still answer for what is visible at each call.
+  const std::vector<const TImage*> controls = PictureControls(form);
+  EXPECT_EQ(controls.size(), 4u);
+  shown_last->SetVisible(false);
+  EXPECT_EQ(VisiblePictures(controls).size(), 1u);
 }
 
 }  // namespace

@@ -63,6 +63,78 @@ TEST(PixelScale, EnlargesIntoAWiderImageInTheServersLayoutTouchingNothingElse) {
   }
 }
 
+// The server's image of `part` of `source`, enlarged 2 pixels in and 3 rows
+// down in an image 200 pixels wide, the rest of the image untouched.
+struct TServerImage {
+  static constexpr std::ptrdiff_t kStride = 200;
+  static constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+  std::vector<std::uint32_t> Pixels = std::vector<std::uint32_t>(kStride * 30, kUntouched);
+  std::uint32_t* PartAt() { return Pixels.data() + 3 * kStride + 2; }
+};
+
+TEST(PixelScale, RefreshWritesWhatChangedAndReportsWhere) {
+  // Wide enough for whole blocks of eight pixels and a tail; the part leaves
+  // out the first column and the last row.
+  TPixelSurface source(37, 6);
+  for (int y = 0; y < source.Height(); ++y)
+    for (int x = 0; x < source.Width(); ++x) source.At(x, y) = RGB(x * 7, y * 40, 255 - x);
+  const TRect part = Rect(1, 0, 37, 5);
+  struct Case {
+    std::vector<TPoint> changed;  // pixels given a new colour
+    TRect reported;               // the changed area RefreshEnlarged reports
+  };
+  const Case cases[] = {
+      {{}, TRect{}},
+      {{{1, 0}}, Rect(1, 0, 2, 1)},                      // the part's first pixel
+      {{{36, 4}}, Rect(36, 4, 37, 5)},                   // its last, in the tail
+      {{{9, 2}, {16, 2}}, Rect(9, 2, 17, 3)},            // two blocks of one row
+      {{{30, 1}, {4, 3}}, Rect(4, 1, 31, 4)},            // rows apart
+      {{{0, 2}, {20, 5}}, TRect{}},                      // outside the part: not looked at
+      {{{0, 1}, {12, 1}, {12, 4}}, Rect(12, 1, 13, 5)},  // inside and outside
+  };
+  for (TPixelOrder order : {TPixelOrder::AsCanvas, TPixelOrder::RedBlueSwapped})
+    for (int scale : {1, 2, 3, 4, 5})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << scale << ", " << c.changed.size() << " changed, swapped "
+                     << (order != TPixelOrder::AsCanvas));
+        TPixelSurface now = source;
+        TServerImage image;
+        EnlargeTo(now, part, scale, image.PartAt(), TServerImage::kStride, order);
+        for (const TPoint& p : c.changed) now.At(p.X, p.Y) ^= 0x00808080;
+        EXPECT_EQ(RefreshEnlarged(now, part, scale, image.PartAt(), TServerImage::kStride, order),
+                  c.reported);
+        // As if the whole part were enlarged anew, and nothing else touched.
+        TServerImage expected;
+        EnlargeTo(now, part, scale, expected.PartAt(), TServerImage::kStride, order);
+        ASSERT_EQ(image.Pixels, expected.Pixels);
+      }
+}
+
+TEST(PixelScale, RefreshWritesOnlyTheSpansThatDiffer) {
+  // Marks inside squares whose game pixels did not change survive, one in the
+  // changed row left of the change and one in a row that matches: only the
+  // square's top-left pixel is read, and only the differing span is written.
+  const TPixelSurface source = Numbered();
+  for (int scale : {2, 3, 4}) {
+    TServerImage image;
+    const TRect part = source.BoundsRect();
+    EnlargeTo(source, part, scale, image.PartAt(), TServerImage::kStride);
+    auto inside_square = [&](int x, int y) -> std::uint32_t& {
+      return image.PartAt()[(y * scale + 1) * TServerImage::kStride + x * scale + 1];
+    };
+    inside_square(1, 2) = 0x00ABCDEF;
+    inside_square(4, 0) = 0x00FEDCBA;
+    TPixelSurface now = source;
+    now.At(5, 2) = clBlack;
+    EXPECT_EQ(RefreshEnlarged(now, part, scale, image.PartAt(), TServerImage::kStride),
+              Rect(5, 2, 6, 3));
+    EXPECT_EQ(inside_square(5, 2), clBlack) << "scale " << scale;
+    EXPECT_EQ(inside_square(1, 2), 0x00ABCDEFu) << "scale " << scale;
+    EXPECT_EQ(inside_square(4, 0), 0x00FEDCBAu) << "scale " << scale;
+  }
+}
+
 TEST(PixelScale, EnlargesOnlyThePartOnTheSurface) {
   const TPixelSurface source = Numbered();
   std::vector<TColor> out{1, 2, 3};
