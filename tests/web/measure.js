@@ -1,8 +1,8 @@
 // Measures the page in Debian's headless Chromium (scripts/measure-web.sh):
 // the time from navigation to the painted title over a local server, frame
-// intervals and the browser's CPU over SECONDS of play (the bar steered under
-// the ball, a new game at once after a lost one), and the site's size
-// compressed with gzip. Prints the figures.
+// intervals and the browser's CPU over SECONDS of play (the arrows held in
+// turn and F9 pressed every second, as the desktop measurement plays), and
+// the site's size compressed with gzip. Prints the figures.
 //   node measure.js SITE_DIR [SECONDS] [STARTUP_RUNS]
 'use strict';
 
@@ -15,7 +15,7 @@ const { serveSite } = require('./support/server.js');
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const seconds = Number(process.argv[3] || 20);
 const startupRuns = Number(process.argv[4] || 10);
-const STEER_MS = 25; // how often the player looks at the ball
+const HOLD_MS = 1000; // how long each arrow is held
 const TICKS = 100; // clock ticks a second in /proc (USER_HZ on Linux)
 
 function percentile(sorted, p) {
@@ -91,27 +91,20 @@ async function measurePlay(browser, url) {
   await page.keyboard.press('F9');
   const cpuStart = pid === null ? 0 : cpuTicks(pid);
   const start = Date.now();
-  let held = null;
-  let restarts = 0;
+  // The desktop measurement's play: the arrows held left and right in turn, a
+  // second each, and F9 pressed every second so that a lost game starts
+  // again. The page is not asked anything meanwhile, so the figures are the
+  // game's and not the test's.
+  let held = 'ArrowRight';
   while (Date.now() - start < seconds * 1000) {
-    const s = await page.evaluate(() => window.zorumiStatus.state());
-    if (!s.playing) {
-      await page.keyboard.press('F9');
-      restarts++;
-      continue;
-    }
-    const gap = s.ballX + 8 - (s.barX + 40);
-    const want = gap < -10 ? 'ArrowLeft' : gap > 10 ? 'ArrowRight' : null;
-    if (want !== held) {
-      if (held !== null) await page.keyboard.up(held);
-      if (want !== null) await page.keyboard.down(want);
-      held = want;
-    }
-    await page.waitForTimeout(STEER_MS);
+    held = held === 'ArrowLeft' ? 'ArrowRight' : 'ArrowLeft';
+    await page.keyboard.down(held);
+    await page.waitForTimeout(HOLD_MS);
+    await page.keyboard.up(held);
+    await page.keyboard.press('F9');
   }
   const elapsed = (Date.now() - start) / 1000;
   const cpuEnd = pid === null ? 0 : cpuTicks(pid);
-  if (held !== null) await page.keyboard.up(held);
   const times = await page.evaluate(() => window.zorumiStatus.frameTimes());
   await page.close();
   const intervals = [];
@@ -122,12 +115,12 @@ async function measurePlay(browser, url) {
   console.log(`frame intervals over ${elapsed.toFixed(1)} s of play: ${playing.length} intervals, ` +
               `p50 ${percentile(playing, 50).toFixed(2)} ms, p99 ${percentile(playing, 99).toFixed(2)} ms, ` +
               `max ${playing[playing.length - 1].toFixed(2)} ms, min ${playing[0].toFixed(2)} ms, ` +
-              `${under} under 12 ms; restarts ${restarts}`);
+              `${under} under 12 ms`);
   if (pid === null) {
     console.log('browser CPU: the browser process was not found');
   } else {
     const percent = ((cpuEnd - cpuStart) / TICKS / elapsed) * 100;
-    console.log(`browser CPU while playing (all its processes, the test's own control included): ` +
+    console.log(`browser CPU while playing (all its processes): ` +
                 `${percent.toFixed(1)}% of one core`);
   }
 }
