@@ -6,8 +6,8 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include "platform/Composition.h"
 #include "platform/PixelScale.h"
-#include "platform/fltk/Composition.h"
 #include "platform/fltk/SharedImage.h"
 
 namespace zb {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Composition.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/GameInput.h"
-#include "platform/fltk/Composition.h"
 #include "platform/fltk/SharedImage.h"
 
 namespace zb {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Composition.h"
 #include "platform/PixelScale.h"
-#include "platform/fltk/Composition.h"
 #include "platform/fltk/MenuFont.h"
 
 namespace zb {

@@ -1,6 +1,6 @@
 // The upload plan: every pixel of the area exactly once, from the topmost
 // picture that covers it, else from the canvas; never outside a source.
-#include "platform/fltk/Composition.h"
+#include "platform/Composition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The upload plan for a part of the client area: picture controls over the canvas.
-#include "platform/fltk/Composition.h"
+#include "platform/Composition.h"
 
 #include "platform/Repaint.h"
 
