@@ -155,6 +155,12 @@ EMSCRIPTEN_KEEPALIVE double zb_wait() {
   return static_cast<double>((*us + 999) / 1000);
 }
 
+// The game's frame period in milliseconds: the page sets the timer for the
+// next frame as a frame begins, a period ahead.
+EMSCRIPTEN_KEEPALIVE int zb_period() {
+  return static_cast<int>(zb::FramePeriod);
+}
+
 EMSCRIPTEN_KEEPALIVE void zb_frame() {
   if (game) game->Session->Frame();
 }

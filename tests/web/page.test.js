@@ -144,6 +144,9 @@ describe('the page', () => {
   withGame('F9 begins stage one, frame for frame', async (game) => {
     await game.page.keyboard.press('F9');
     await game.until(() => window.zorumiStatus.frames >= 30);
+    // The timer wakes the page once a frame, not in between.
+    const ran = await game.status(() => [window.zorumiStatus.frames, window.zorumiStatus.wakes]);
+    assert.ok(ran[1] <= ran[0] + Math.ceil(ran[0] / 10) + 2, `${ran[1]} timer calls for ${ran[0]} frames`);
     const { frames, areas } = await game.pause();
     assert.deepEqual(
       { ...(await game.state()), ballX: 0, ballY: 0 },

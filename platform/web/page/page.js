@@ -18,25 +18,63 @@
   const FRAME_TIMES_KEPT = 4096;
 
   let api = null;
+  let period = 0; // the game's frame period, milliseconds
   let timer = null;
+  let timerAt = 0; // performance.now() from which the timer set may fire
+  let hopAt = null; // when a wait passed on through a message task ends
+  let inTimer = false;
+  let wakes = 0; // calls of the frame timer, for the status
   let ended = false;
   const frameTimes = new Float64Array(FRAME_TIMES_KEPT);
   let frameCount = 0;
 
   // ---- Frames: the program says how long to wait; no timer when it says none.
+  // A timer counts whole milliseconds from when it is set, and the program
+  // answers after a frame's work. So that this work does not lengthen the
+  // period, the timer for the next frame is set as a frame begins, a period
+  // ahead, and kept when the program then asks for about the same moment.
+  // Browsers stretch a short timer set from a timer to 4 ms; such a wait is
+  // set from a message task of its own instead, where they do not.
+  const hop = new MessageChannel();
+  hop.port1.onmessage = () => {
+    if (hopAt === null) return; // cancelled meanwhile
+    const at = hopAt;
+    hopAt = null;
+    setTimer(at - performance.now());
+  };
+
+  function clearTimer() {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+    hopAt = null;
+  }
+
+  function setTimer(ms) {
+    const whole = Math.max(0, Math.ceil(ms));
+    timerAt = performance.now() + whole;
+    timer = setTimeout(onTimer, whole);
+  }
+
   function schedule() {
-    if (timer !== null) {
-      clearTimeout(timer);
-      timer = null;
+    const ms = ended || api === null ? -1 : api.wait();
+    const now = performance.now();
+    if (ms >= 0 && timer !== null && Math.abs(timerAt - (now + ms)) < 1) return;
+    clearTimer();
+    if (ms < 0) return;
+    if (inTimer && ms < 4) {
+      hopAt = now + ms;
+      hop.port2.postMessage(null);
+    } else {
+      setTimer(ms);
     }
-    if (ended || api === null) return;
-    const ms = api.wait();
-    if (ms >= 0) timer = setTimeout(onTimer, ms);
   }
 
   function onTimer() {
     timer = null;
+    wakes++;
     const start = performance.now();
+    setTimer(period);
+    inTimer = true;
     const before = api.frames();
     api.frame();
     if (api.frames() !== before) {
@@ -44,6 +82,7 @@
       frameCount++;
     }
     schedule();
+    inTimer = false;
   }
 
   // Calls into the program for an event, then sets the timer anew.
@@ -275,8 +314,7 @@
     },
     showEnded() {
       ended = true;
-      if (timer !== null) clearTimeout(timer);
-      timer = null;
+      clearTimer();
       stopSound();
       if (audio !== null) audio.close().catch(() => {});
       windowElement.hidden = true;
@@ -357,7 +395,8 @@
     get started() { return api !== null; },
     get firstPaint() { return firstPaint || null; },
     get frames() { return api === null ? 0 : api.frames(); },
-    get timerRunning() { return timer !== null; },
+    get timerRunning() { return timer !== null || hopAt !== null; },
+    get wakes() { return wakes; },
     get menuOpen() { return openIndex >= 0; },
     get ended() { return ended; },
     get audioState() { return audio === null ? 'locked' : audio.state; },
@@ -379,6 +418,7 @@
     const calls = {
       start: program.cwrap('zb_start', 'number', []),
       wait: program.cwrap('zb_wait', 'number', []),
+      period: program.cwrap('zb_period', 'number', []),
       frame: program.cwrap('zb_frame', null, []),
       key: program.cwrap('zb_key', 'number', ['string', 'number', 'number']),
       focus: program.cwrap('zb_focus', null, ['number']),
@@ -391,6 +431,7 @@
     };
     if (calls.start() !== 0) throw new Error('the game could not start');
     api = calls;
+    period = api.period();
     api.focus(document.hasFocus() ? 1 : 0);
     listen();
     schedule();
