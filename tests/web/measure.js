@@ -2,7 +2,8 @@
 // the time from navigation to the painted title over a local server, frame
 // intervals and the browser's CPU over SECONDS of play (the arrows held in
 // turn and F9 pressed every second, as the desktop measurement plays), and
-// the site's size compressed with gzip. Prints the figures.
+// the site's size compressed with gzip; and, to compare, the intervals of a
+// blank page's timer paced the same way. Prints the figures.
 //   node measure.js SITE_DIR [SECONDS] [STARTUP_RUNS]
 'use strict';
 
@@ -125,6 +126,31 @@ async function measurePlay(browser, url) {
   }
 }
 
+// The least the browser's timers allow: a blank page whose timer, set 12 ms
+// ahead each time it runs, puts a ball-sized square on a canvas, with no game.
+async function measureFloor(browser) {
+  const page = await browser.context.newPage();
+  await page.setContent('<canvas id="c" width="500" height="500"></canvas>');
+  const times = await page.evaluate((period) => new Promise((done) => {
+    const context = document.getElementById('c').getContext('2d');
+    const square = context.createImageData(20, 20);
+    const starts = [];
+    function frame() {
+      starts.push(performance.now());
+      if (starts.length < 1000) setTimeout(frame, period);
+      context.putImageData(square, (starts.length * 3) % 480, 240);
+      if (starts.length === 1000) done(starts);
+    }
+    setTimeout(frame, period);
+  }), 12);
+  await page.close();
+  const intervals = [];
+  for (let i = 1; i < times.length; i++) intervals.push(times[i] - times[i - 1]);
+  intervals.sort((a, b) => a - b);
+  console.log(`floor (a blank page's 12 ms timer, no game): p50 ${percentile(intervals, 50).toFixed(2)} ms, ` +
+              `p99 ${percentile(intervals, 99).toFixed(2)} ms over ${intervals.length} intervals`);
+}
+
 function measureSize() {
   let total = 0;
   const parts = [];
@@ -144,6 +170,7 @@ function measureSize() {
   try {
     await measureStartup(browser, server.url);
     await measurePlay(browser, server.url);
+    await measureFloor(browser);
   } finally {
     await browser.close();
     await server.close();
