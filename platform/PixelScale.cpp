@@ -13,14 +13,20 @@ int LargestFittingScale(int width, int height, int room_width, int room_height) 
 
 namespace {
 
-constexpr std::uint32_t Swapped(TColor c) {
+// Red and blue swapped: of one pixel, or of each pixel of a vector of them.
+template <class TPixels>
+constexpr TPixels Swapped(TPixels c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
-// A game pixel as it is stored in the image.
-template <TPixelOrder Order>
-constexpr std::uint32_t Shown(TColor c) {
-  return Order == TPixelOrder::AsCanvas ? c : Swapped(c);
+// Game pixels as they are stored in the image.
+template <TPixelOrder Order, class TPixels>
+constexpr TPixels Shown(TPixels c) {
+  if constexpr (Order == TPixelOrder::AsCanvas) {
+    return c;
+  } else {
+    return Swapped(c);
+  }
 }
 
 // One row of `count` pixels, each `Scale` times. A scale known when compiling
@@ -81,15 +87,6 @@ void Prefetch(const T* first, std::size_t count) {
 // operations on every lane otherwise).
 using TPixels4 = std::uint32_t __attribute__((vector_size(16)));
 
-template <TPixelOrder Order>
-TPixels4 Shown4(TPixels4 c) {
-  if constexpr (Order == TPixelOrder::AsCanvas) {
-    return c;
-  } else {
-    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-  }
-}
-
 // Whether any of the 8 pixels from `from` differs from those at `to` (scale 1).
 template <TPixelOrder Order>
 bool Differ8(const TColor* from, const std::uint32_t* to) {
@@ -98,7 +95,7 @@ bool Differ8(const TColor* from, const std::uint32_t* to) {
   std::memcpy(&b, from + 4, sizeof b);
   std::memcpy(&c, to, sizeof c);
   std::memcpy(&d, to + 4, sizeof d);
-  const TPixels4 x = (Shown4<Order>(a) ^ c) | (Shown4<Order>(b) ^ d);
+  const TPixels4 x = (Shown<Order>(a) ^ c) | (Shown<Order>(b) ^ d);
   return (x[0] | x[1] | x[2] | x[3]) != 0;
 }
 

@@ -26,7 +26,8 @@ TPageSession::TPageSession(TForm& form, TApplication& application, TPageKeyboard
       clock_(clock),
       view_(view),
       menu_(form.Menu()),
-      period_us_(std::int64_t{frame_period_ms} * 1000) {
+      period_us_(std::int64_t{frame_period_ms} * 1000),
+      pictures_(PictureControls(form)) {
   for (int i = 0; i < form_.ComponentCount(); ++i) {
     auto* control = dynamic_cast<TControl*>(form_.Components(i));
     if (control == nullptr || control->GetParentComponent() != &form_) continue;
@@ -179,7 +180,7 @@ void TPageSession::Upload(const TRect& area) {
   if (r.IsEmpty()) return;
   const int w = r.Width();
   rgba_.resize(static_cast<std::size_t>(w) * r.Height() * kBytesPerPixel);
-  for (const TBlit& b : ComposeArea(r, form_.Surface(), VisiblePictures(form_))) {
+  for (const TBlit& b : ComposeArea(r, form_.Surface(), VisiblePictures(pictures_))) {
     for (int row = 0; row < b.From.Height(); ++row) {
       const TColor* from = b.Source->Row(b.From.Top + row) + b.From.Left;
       std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(b.ToY - r.Top + row) * w +

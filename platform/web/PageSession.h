@@ -100,6 +100,7 @@ class TPageSession {
   std::int64_t due_us_ = 0;  // when the next frame can run, on the page's clock
   std::function<int()> previous_outer_width_;
   std::vector<std::pair<TControl*, TRect>> controls_;  // each with its last rectangle
+  std::vector<const TImage*> pictures_;                // the picture controls among them
   TChangedArea waiting_;                               // control rectangles to upload
   std::vector<std::uint8_t> rgba_;                     // the upload's pixels
   std::optional<std::int64_t> wait_us_;

@@ -2,20 +2,13 @@
 #include "tools/record/GamePlayer.h"
 
 #include "platform/Repaint.h"
-#include "tools/record/ScriptWriter.h"
 
 namespace zb {
-
-namespace {
-// The replay tool's clock and outer width when a script gives none.
-constexpr std::uint32_t kReplayStartTick = 1000;
-constexpr int kReplayOuterWidth = 506;
-}  // namespace
 
 TGamePlayer::TGamePlayer(IGameInput& next, TForm1& game, TSessionSources& sources,
                          TReplayScript script)
     : next_(next), game_(game), sources_(sources), script_(std::move(script)) {
-  const int width = script_.OuterWidth.value_or(kReplayOuterWidth);
+  const int width = script_.OuterWidth.value_or(kDefaultOuterWidth);
   outer_width_ = game_.OuterWidthProvider([width] { return width; });
 }
 

@@ -8,11 +8,6 @@
 
 namespace zb {
 
-namespace {
-// The replay tool's clock when a script starts.
-constexpr std::uint32_t kReplayStartTick = 1000;
-}  // namespace
-
 TGameRecorder::TGameRecorder(IGameInput& next, TForm1& game, TServiceTaps& taps,
                              ITickCounter& ticks, std::FILE* file,
                              std::function<std::int64_t()> now_us)

@@ -1,6 +1,8 @@
 // Buffering, run folding and writing of a recorded script.
 #include "tools/record/ScriptWriter.h"
 
+#include "tools/replay/ReplayScript.h"
+
 #include <utility>
 
 namespace zb {

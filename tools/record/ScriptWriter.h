@@ -49,7 +49,4 @@ class TScriptWriter {
   std::function<std::int64_t()> now_us_;
 };
 
-// The period of a run line: what `run N` advances the clock by, N times.
-constexpr std::uint32_t kRunPeriodMs = 12;
-
 }  // namespace zb

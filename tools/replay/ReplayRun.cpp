@@ -8,12 +8,6 @@
 
 namespace zb {
 
-namespace {
-
-constexpr std::uint32_t kStartTick = 1000;
-
-}  // namespace
-
 TReplayRun::TReplayRun(std::optional<int> outer_width, std::function<void(const std::string&)> sink,
                        std::span<const std::uint8_t> stored_form)
     : fixed_width_(outer_width), sink_(std::move(sink)), stored_form_(stored_form) {}
@@ -23,7 +17,7 @@ TReplayRun::~TReplayRun() = default;
 TGameHarness& TReplayRun::Harness() {
   if (!harness_) {
     const int width = fixed_width_.value_or(script_width_.value_or(kDefaultOuterWidth));
-    harness_ = std::make_unique<TGameHarness>(stored_form_, kStartTick, width);
+    harness_ = std::make_unique<TGameHarness>(stored_form_, kReplayStartTick, width);
     Trace("init");
   }
   return *harness_;
@@ -64,7 +58,7 @@ void TReplayRun::Run(const TReplayCommand& cmd) {
       break;
     case TReplayVerb::Run:
       for (std::int64_t i = 0; i < cmd.A && !Stopped(); ++i) {
-        h.Idle(12);
+        h.Idle(kRunPeriodMs);
         Trace("idle");
       }
       break;

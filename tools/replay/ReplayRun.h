@@ -18,10 +18,6 @@
 
 namespace zb {
 
-// The outer width a game gets when neither the script nor the caller gives one:
-// the client width 500 and a window frame of 3 pixels a side.
-constexpr int kDefaultOuterWidth = 506;
-
 class TReplayRun {
  public:
   // Each trace line, without its newline, goes to `sink`. `outer_width`, when

@@ -30,6 +30,14 @@ constexpr std::int64_t MaxRunFrames = 10000000;
 constexpr std::int64_t MaxOuterWidth = 100000;   // pixels of the window's outer width
 constexpr std::int64_t MaxPaintExtent = 100000;  // pixels a repaint's corner and size keep within
 
+// What a script starts from: the tick the game's clock reads, and the outer
+// width the game gets when neither the script nor the caller gives one (the
+// client width 500 and a window frame of 3 pixels a side).
+constexpr std::uint32_t kReplayStartTick = 1000;
+constexpr int kDefaultOuterWidth = 506;
+// The period of a run line: what `run N` advances the clock by, N times.
+constexpr std::uint32_t kRunPeriodMs = 12;
+
 class EScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
