@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/DesktopScale.h"
+#include "platform/services/DesktopScale.h"
 
 namespace zb {
 

@@ -2,7 +2,7 @@
 // components, and the two trivial handlers FormCreate and Exit1Click.
 #include "app/Form1.h"
 
-#include "platform/Classes.h"
+#include "platform/components/Classes.h"
 
 namespace zb {
 

@@ -14,10 +14,10 @@
 #include "game/Tuning.h"
 #include "media/BitmapList.h"
 #include "media/WavePlayer.h"
-#include "platform/Controls.h"
-#include "platform/Forms.h"
-#include "platform/ImageList.h"
-#include "platform/Menus.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
+#include "platform/graphics/ImageList.h"
 
 namespace zb {
 

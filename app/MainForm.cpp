@@ -3,9 +3,9 @@
 #include "app/MainForm.h"
 
 #include "media/MediaClasses.h"
-#include "platform/ComponentReader.h"
-#include "platform/StandardClasses.h"
-#include "tools/pack/StoredForm.h"
+#include "platform/components/ComponentReader.h"
+#include "platform/forms/StandardClasses.h"
+#include "storedform/StoredForm.h"
 
 namespace zb {
 

@@ -2,7 +2,7 @@
 // counters, on the headless canvas with the pictures of the stored form.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 
 namespace zb {
 namespace {

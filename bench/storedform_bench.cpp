@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "platform/WaveFormat.h"
 #include "platform/headless/HeldKeys.h"
 #include "platform/headless/ManualTicks.h"
+#include "platform/services/WaveFormat.h"
 
 namespace zb {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/BmpFormat.h"
-#include "platform/Exceptions.h"
+#include "platform/components/Exceptions.h"
+#include "platform/graphics/BmpFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zb::TBmpImage image;

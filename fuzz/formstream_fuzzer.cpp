@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "media/MediaClasses.h"
-#include "platform/ComponentReader.h"
-#include "platform/ComponentWriter.h"
-#include "platform/FormText.h"
-#include "platform/Forms.h"
-#include "platform/StandardClasses.h"
+#include "platform/components/ComponentReader.h"
+#include "platform/components/ComponentWriter.h"
+#include "platform/components/FormText.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/StandardClasses.h"
 
 namespace {
 

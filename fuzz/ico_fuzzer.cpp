@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Exceptions.h"
-#include "platform/Icon.h"
+#include "platform/components/Exceptions.h"
+#include "platform/graphics/Icon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zb::TIcon icon;

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Exceptions.h"
-#include "platform/ImageList.h"
-#include "platform/ImageListStream.h"
+#include "platform/components/Exceptions.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/graphics/ImageListStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zb::TImageList list(nullptr);

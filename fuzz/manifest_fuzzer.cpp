@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FormStream.h"
-#include "tools/pack/FormPack.h"
+#include "platform/components/FormStream.h"
+#include "storedform/FormPack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/BmpFormat.h"
-#include "platform/FormStream.h"
-#include "tools/pack/StoredForm.h"
-#include "tools/replay/ReplayRun.h"
+#include "platform/components/FormStream.h"
+#include "platform/graphics/BmpFormat.h"
+#include "replay/ReplayRun.h"
+#include "storedform/StoredForm.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "platform/Properties.h"
+#include "platform/graphics/Properties.h"
 
 namespace zb {
 

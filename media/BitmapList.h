@@ -2,8 +2,8 @@
 // strip of equal-width frames, drawing one frame at a time onto a canvas.
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Classes.h"
+#include "platform/components/Classes.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace zb {
 

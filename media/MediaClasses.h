@@ -1,7 +1,7 @@
 // The game's own stream classes: the bitmap strip and the wave player.
 #pragma once
 
-#include "platform/Classes.h"
+#include "platform/components/Classes.h"
 
 namespace zb {
 

@@ -1,7 +1,7 @@
 // Wave data and the wave player: the stored image, copying, and playing it.
 #include "media/WavePlayer.h"
 
-#include "platform/Properties.h"
+#include "platform/graphics/Properties.h"
 
 namespace zb {
 

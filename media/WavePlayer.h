@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/Classes.h"
-#include "platform/Services.h"
-#include "platform/Streams.h"
+#include "platform/components/Classes.h"
+#include "platform/components/Streams.h"
+#include "platform/services/Services.h"
 
 namespace zb {
 

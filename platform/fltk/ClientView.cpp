@@ -5,10 +5,11 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
-#include "platform/Composition.h"
-#include "platform/PixelScale.h"
-#include "platform/fltk/SharedImage.h"
+#include "platform/forms/Composition.h"
+#include "platform/graphics/PixelScale.h"
+#include "platform/x11/SharedImage.h"
 
 namespace zb {
 
@@ -148,7 +149,8 @@ void TClientView::Refresh(const TRect& area, const std::vector<TPictureLayer>& l
 
 void TClientView::Put(TSharedImage& shared, const TRect& area) {
   const TRect to = ScaledRect(area, scale_);
-  shared.Put(*window(), to.Left, to.Top, to.Width(), to.Height(), x() + to.Left, y() + to.Top);
+  shared.Put(fl_xid(window()), to.Left, to.Top, to.Width(), to.Height(), x() + to.Left,
+             y() + to.Top);
 }
 
 void TClientView::Upload(const TRect& area) {
@@ -177,7 +179,7 @@ void TClientView::Upload(const TRect& area) {
 TSharedImage* TClientView::SharedImage() {
   if (shared_ && (shared_->Width() != w() || shared_->Height() != h())) shared_.reset();
   if (!shared_ && !shared_refused_) {
-    shared_ = std::make_unique<TSharedImage>(w(), h());
+    shared_ = std::make_unique<TSharedImage>(fl_display, w(), h());
     // Refused once, refused for good: the server will not change its mind.
     shared_refused_ = !shared_->Ready();
   }

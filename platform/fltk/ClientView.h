@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Composition.h"
-#include "platform/Controls.h"
-#include "platform/Forms.h"
-#include "platform/GameInput.h"
-#include "platform/fltk/SharedImage.h"
+#include "platform/forms/Composition.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/GameInput.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/x11/SharedImage.h"
 
 namespace zb {
 

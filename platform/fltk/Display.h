@@ -1,7 +1,6 @@
-// Opening the connection to the X display before FLTK would: FLTK's own attempt
-// ends the process from inside with its own message, while the program wants to
-// say what went wrong in one line and exit with its own code. Also what the
-// desktop says about itself through that connection.
+// The display connection FLTK draws on, opened by the program on X11 (see
+// platform/x11/XDisplay.h for why) and handed to FLTK; and what the desktop says
+// about itself through that connection.
 #pragma once
 
 #include <string>

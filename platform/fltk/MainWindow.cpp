@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Composition.h"
-#include "platform/PixelScale.h"
 #include "platform/fltk/MenuFont.h"
+#include "platform/forms/Composition.h"
+#include "platform/graphics/PixelScale.h"
 
 namespace zb {
 
@@ -199,6 +199,12 @@ int TMainWindow::handle(int event) {
     return 1;
   }
   return Fl_Window::handle(event);
+}
+
+void TMainWindow::WaitForEvents(std::optional<std::int64_t> wait_us) {
+  // Fl::wait treats anything this long as "until an event arrives".
+  constexpr double kForever = 1e20;
+  Fl::wait(wait_us ? static_cast<double>(*wait_us) / 1e6 : kForever);
 }
 
 void TMainWindow::RequestClose() {

@@ -7,17 +7,20 @@
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
-#include "platform/DesktopPad.h"
-#include "platform/Forms.h"
 #include "platform/fltk/ClientView.h"
 #include "platform/fltk/FocusedKeyboard.h"
 #include "platform/fltk/MenuBarView.h"
+#include "platform/forms/Forms.h"
+#include "platform/host/HostWindow.h"
+#include "platform/services/DesktopPad.h"
 
 namespace zb {
 
-class TMainWindow : public Fl_Window {
+class TMainWindow : public Fl_Window, public IHostWindow {
  public:
   static constexpr int kMenuBarHeight = 25;  // at scale 1
   // Window class name, for the window manager and for finding the window in tests.
@@ -53,11 +56,20 @@ class TMainWindow : public Fl_Window {
   static int LargestScaleOnScreen(const TForm& form);
 
   // Where a gamepad's inputs go in this window.
-  TPadTargets PadTargets();
+  TPadTargets PadTargets() override;
 
   // Set once the user asked to close (menu or window button); the window is hidden.
-  bool CloseRequested() const { return close_requested_; }
-  void RequestClose();
+  bool CloseRequested() const override { return close_requested_; }
+  void RequestClose() override;
+
+  // For the event loop: FLTK's show, hide and wait, the client view's presentation.
+  void ShowWindow() override { show(); }
+  void HideWindow() override { hide(); }
+  bool WindowOpen() override { return !close_requested_ && shown(); }
+  void WaitForEvents(std::optional<std::int64_t> wait_us) override;
+  bool HasChanges() override { return client_->HasChanges(); }
+  void Present() override { client_->Present(); }
+  bool Painted() const override { return client_->Painted(); }
 
  private:
   static void CloseButton(Fl_Widget* widget, void* self);

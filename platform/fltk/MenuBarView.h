@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameInput.h"
-#include "platform/Menus.h"
+#include "platform/forms/GameInput.h"
+#include "platform/forms/Menus.h"
 
 namespace zb {
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 namespace zb {
 

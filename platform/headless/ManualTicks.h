@@ -1,7 +1,7 @@
 // A millisecond tick counter that moves only when told, wrapping like the real one.
 #pragma once
 
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 namespace zb {
 

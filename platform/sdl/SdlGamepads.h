@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/DesktopPad.h"
+#include "platform/services/DesktopPad.h"
 
 namespace zb {
 

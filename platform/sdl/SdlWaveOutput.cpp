@@ -8,7 +8,7 @@
 #include <cstring>
 #include <exception>
 
-#include "platform/WaveFormat.h"
+#include "platform/services/WaveFormat.h"
 
 namespace zb {
 

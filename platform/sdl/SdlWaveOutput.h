@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 namespace zb {
 

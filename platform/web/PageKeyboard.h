@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/Services.h"
 #include "platform/headless/HeldKeys.h"
+#include "platform/services/Services.h"
 
 namespace zb {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Menus.h"
+#include "platform/forms/Menus.h"
 
 namespace zb {
 

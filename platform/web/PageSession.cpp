@@ -1,8 +1,8 @@
 // The page's events, presentation and pacing for the form.
 #include "platform/web/PageSession.h"
 
-#include "platform/Composition.h"
-#include "platform/Repaint.h"
+#include "platform/forms/Composition.h"
+#include "platform/forms/Repaint.h"
 #include "platform/web/KeyNames.h"
 
 namespace zb {

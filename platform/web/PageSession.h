@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Controls.h"
-#include "platform/Forms.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/web/PageClock.h"
 #include "platform/web/PageKeyboard.h"
 #include "platform/web/PageMenu.h"

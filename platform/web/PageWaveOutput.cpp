@@ -4,7 +4,7 @@
 #include <exception>
 #include <vector>
 
-#include "platform/WaveFormat.h"
+#include "platform/services/WaveFormat.h"
 
 namespace zb {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 namespace zb {
 

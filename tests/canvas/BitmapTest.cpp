@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "platform/Bitmap.h"
-#include "platform/BmpFormat.h"
-#include "platform/Controls.h"
-#include "platform/Exceptions.h"
+#include "platform/components/Exceptions.h"
+#include "platform/forms/Controls.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpFormat.h"
 
 namespace zb {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 
 namespace zb {
 namespace {

@@ -3,7 +3,7 @@
 // a bitmap with a mask.
 #include <gtest/gtest.h>
 
-#include "platform/ImageList.h"
+#include "platform/graphics/ImageList.h"
 
 namespace zb {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "platform/Bitmap.h"
-#include "platform/BmpFormat.h"
-#include "platform/Exceptions.h"
+#include "platform/components/Exceptions.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpFormat.h"
 #include "tests/codecs/CodecTestUtil.h"
 
 namespace zb {

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "platform/Exceptions.h"
-#include "platform/Icon.h"
+#include "platform/components/Exceptions.h"
+#include "platform/graphics/Icon.h"
 #include "tests/codecs/CodecTestUtil.h"
 
 namespace zb {

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "platform/BmpFormat.h"
-#include "platform/Exceptions.h"
-#include "platform/ImageList.h"
-#include "platform/ImageListStream.h"
+#include "platform/components/Exceptions.h"
+#include "platform/graphics/BmpFormat.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/graphics/ImageListStream.h"
 #include "tests/codecs/CodecTestUtil.h"
 
 namespace zb {

@@ -5,9 +5,9 @@
 // pixel is known; the tests skip only when ImageMagick is not installed.
 #include <gtest/gtest.h>
 
-#include "platform/BmpFormat.h"
-#include "platform/Exceptions.h"
-#include "platform/Icon.h"
+#include "platform/components/Exceptions.h"
+#include "platform/graphics/BmpFormat.h"
+#include "platform/graphics/Icon.h"
 #include "tests/codecs/CodecTestUtil.h"
 
 namespace zb {

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/Exceptions.h"
-#include "platform/JpegImage.h"
+#include "platform/components/Exceptions.h"
+#include "platform/graphics/JpegImage.h"
 #include "tests/codecs/CodecTestUtil.h"
 
 namespace zb {

@@ -8,6 +8,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cinttypes>
@@ -19,8 +20,8 @@
 #include <vector>
 
 #include "platform/fltk/Display.h"
-#include "platform/fltk/MonotonicClock.h"
-#include "platform/fltk/SharedImage.h"
+#include "platform/host/MonotonicClock.h"
+#include "platform/x11/SharedImage.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   window.callback(&Close);
   window.show();
 
-  zb::TSharedImage image(side, side);
+  zb::TSharedImage image(fl_display, side, side);
   if (!image.Ready()) {
     std::fprintf(stderr, "zb-frame-floor: the X server offers no shared-memory image\n");
     return 1;
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     Fill(image, x * scale, y * scale, kSquare * scale, kSquare * scale, kSquareColour);
     const int left = std::min(x, old_x), top = std::min(y, old_y);
     const int w = (kSquare + std::abs(dx)) * scale, h = (kSquare + std::abs(dy)) * scale;
-    image.Put(window, left * scale, top * scale, w, h, left * scale, bar + top * scale);
+    image.Put(fl_xid(&window), left * scale, top * scale, w, h, left * scale, bar + top * scale);
     // The put leaves with the flush Fl::wait makes before it sleeps.
   }
   window.hide();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/ImageList.h"
+#include "platform/graphics/ImageList.h"
 
 namespace zb::e2e {
 

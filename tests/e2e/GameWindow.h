@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/graphics/Canvas.h"
 #include "tests/e2e/Process.h"
 #include "tests/e2e/Reference.h"
 #include "tests/e2e/XSession.h"

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "app/MainForm.h"
-#include "platform/Composition.h"
-#include "platform/Repaint.h"
+#include "platform/forms/Composition.h"
+#include "platform/forms/Repaint.h"
 
 namespace zb::e2e {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/Form1.h"
-#include "platform/Canvas.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/headless/HeldKeys.h"
 #include "platform/headless/ManualTicks.h"
 #include "platform/headless/RecordingWaveOutput.h"

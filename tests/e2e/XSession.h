@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/graphics/Canvas.h"
 #include "tests/e2e/Process.h"
 
 namespace zb::e2e {

@@ -2,7 +2,7 @@
 // inset swapping, moving with clamps, push and lift, and erasing without trails.
 #include <gtest/gtest.h>
 
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 #include "tests/support/PictureChecks.h"
 
 namespace zb {

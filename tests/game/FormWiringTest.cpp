@@ -5,7 +5,7 @@
 #include "platform/headless/HeldKeys.h"
 #include "platform/headless/ManualTicks.h"
 #include "platform/headless/RecordingWaveOutput.h"
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 
 namespace zb {
 namespace {

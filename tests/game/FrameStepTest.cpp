@@ -2,7 +2,7 @@
 // the bounce off blocks, and stage clears.
 #include <gtest/gtest.h>
 
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 #include "tests/support/PictureChecks.h"
 
 namespace zb {

@@ -2,7 +2,7 @@
 // areas, and what GameOvers grants.
 #include <gtest/gtest.h>
 
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 
 namespace zb {
 namespace {

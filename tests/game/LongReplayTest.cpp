@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 
 namespace zb {
 namespace {

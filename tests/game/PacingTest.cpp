@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 #include "tests/support/PictureChecks.h"
 
 namespace zb {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/PngFile.h"
-#include "tests/support/GameHarness.h"
-#include "tools/replay/ImageFiles.h"
-#include "tools/replay/ReplayRun.h"
-#include "tools/replay/ReplayScript.h"
-#include "tools/replay/ReplayTrace.h"
+#include "platform/graphics/PngFile.h"
+#include "replay/GameHarness.h"
+#include "replay/ReplayRun.h"
+#include "replay/ReplayScript.h"
+#include "replay/ReplayTrace.h"
+#include "replay/WindowPicture.h"
 
 namespace zb {
 namespace {

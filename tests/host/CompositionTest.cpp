@@ -1,13 +1,13 @@
 // The upload plan: every pixel of the area exactly once, from the topmost
 // picture that covers it, else from the canvas; never outside a source.
-#include "platform/Composition.h"
+#include "platform/forms/Composition.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/Controls.h"
+#include "platform/forms/Controls.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace zb {
 namespace {

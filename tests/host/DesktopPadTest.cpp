@@ -2,7 +2,7 @@
 // pad holds them, each press acting once and only with the focus, up and down
 // walking the picture buttons, the press button clicking the one pointed at,
 // and reads paced by whether a pad is connected.
-#include "platform/DesktopPad.h"
+#include "platform/services/DesktopPad.h"
 
 #include <gtest/gtest.h>
 

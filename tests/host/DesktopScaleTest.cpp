@@ -1,6 +1,6 @@
 // The scale from --scale, GDK_SCALE and Xft.dpi: whole numbers only, the range
 // kept, the desktop's own setting read as the desktop writes it.
-#include "platform/DesktopScale.h"
+#include "platform/services/DesktopScale.h"
 
 #include <gtest/gtest.h>
 

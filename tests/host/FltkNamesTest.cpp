@@ -4,7 +4,7 @@
 #include <FL/Enumerations.H>
 #include <gtest/gtest.h>
 
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 namespace zb {
 namespace {

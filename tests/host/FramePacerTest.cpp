@@ -1,6 +1,6 @@
 // Frame pacing against a simulated game and a simulated wait: each frame as soon
 // as it is due, few idle calls per frame, no spin, through the tick's wrap.
-#include "platform/fltk/FramePacer.h"
+#include "platform/host/FramePacer.h"
 
 #include <gtest/gtest.h>
 

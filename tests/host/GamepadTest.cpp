@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "platform/DesktopPad.h"
 #include "platform/fltk/FocusedKeyboard.h"
 #include "platform/fltk/MainWindow.h"
 #include "platform/headless/ManualTicks.h"
 #include "platform/sdl/SdlGamepads.h"
+#include "platform/services/DesktopPad.h"
 
 namespace zb {
 namespace {

@@ -1,6 +1,6 @@
 // The wave output attached after start-up: what was prepared before the device
 // came is prepared on it as it is attached; nothing asked before then plays.
-#include "platform/fltk/LateWaveOutput.h"
+#include "platform/host/LateWaveOutput.h"
 
 #include <gtest/gtest.h>
 

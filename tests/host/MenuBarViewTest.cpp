@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/GameInput.h"
-#include "platform/Services.h"
+#include "platform/forms/GameInput.h"
+#include "platform/services/Services.h"
 
 namespace zb {
 namespace {

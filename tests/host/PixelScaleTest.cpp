@@ -1,7 +1,7 @@
 // Whole-pixel enlargement and the mapping between window and game pixels: every
 // enlarged pixel comes from the game pixel under it, parts off the surface are
 // never read, window positions left of or above the playfield floor correctly.
-#include "platform/PixelScale.h"
+#include "platform/graphics/PixelScale.h"
 
 #include <gtest/gtest.h>
 

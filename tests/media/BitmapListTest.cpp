@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "media/BitmapList.h"
-#include "platform/Exceptions.h"
+#include "platform/components/Exceptions.h"
 
 namespace zb {
 namespace {

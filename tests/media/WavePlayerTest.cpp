@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "media/WavePlayer.h"
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 #include "tests/media/WaveTestUtil.h"
 
 namespace zb {

@@ -14,17 +14,17 @@
 
 #include "app/MainForm.h"
 #include "game/ButtonAreas.h"
-#include "platform/GameInput.h"
+#include "platform/forms/GameInput.h"
 #include "platform/headless/HeldKeys.h"
 #include "platform/headless/ManualTicks.h"
 #include "platform/headless/RecordingWaveOutput.h"
-#include "tools/record/GamePlayer.h"
-#include "tools/record/GameRecorder.h"
-#include "tools/record/ServiceTaps.h"
-#include "tools/record/SessionSources.h"
-#include "tools/replay/ImageFiles.h"
-#include "tools/replay/ReplayRun.h"
-#include "tools/replay/ReplayTrace.h"
+#include "replay/GamePlayer.h"
+#include "replay/GameRecorder.h"
+#include "replay/ReplayRun.h"
+#include "replay/ReplayTrace.h"
+#include "replay/ServiceTaps.h"
+#include "replay/SessionSources.h"
+#include "replay/WindowPicture.h"
 
 namespace zb {
 namespace {

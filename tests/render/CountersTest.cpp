@@ -2,7 +2,7 @@
 // numbers, redrawing without an erase, the best score, the spare balls.
 #include <gtest/gtest.h>
 
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 #include "tests/support/PictureChecks.h"
 
 namespace zb {

@@ -2,7 +2,7 @@
 // under the mouse.
 #include <gtest/gtest.h>
 
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 
 namespace zb {
 namespace {

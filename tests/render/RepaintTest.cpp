@@ -2,8 +2,8 @@
 // handler kept off visible picture controls and out of hover changes.
 #include <gtest/gtest.h>
 
-#include "platform/Repaint.h"
-#include "tests/support/GameHarness.h"
+#include "platform/forms/Repaint.h"
+#include "replay/GameHarness.h"
 
 namespace zb {
 namespace {

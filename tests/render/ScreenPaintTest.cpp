@@ -2,7 +2,7 @@
 // covers what, and the brush left for the frame step's erases.
 #include <gtest/gtest.h>
 
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 #include "tests/support/PictureChecks.h"
 
 namespace zb {

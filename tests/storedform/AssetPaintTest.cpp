@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Repaint.h"
+#include "platform/forms/Repaint.h"
 #include "tests/storedform/LoadedProgram.h"
 
 namespace zb {

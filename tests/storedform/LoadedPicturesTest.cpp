@@ -4,7 +4,7 @@
 // the icon.
 #include <gtest/gtest.h>
 
-#include "platform/JpegImage.h"
+#include "platform/graphics/JpegImage.h"
 #include "tests/storedform/LoadedProgram.h"
 
 namespace zb {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WaveFormat.h"
+#include "platform/services/WaveFormat.h"
 #include "tests/storedform/LoadedProgram.h"
 
 namespace zb {

@@ -3,9 +3,9 @@
 // read, and the refusals of a stored form that cannot make the window.
 #include <gtest/gtest.h>
 
-#include "platform/FormStream.h"
+#include "platform/components/FormStream.h"
+#include "storedform/StoredForm.h"
 #include "tests/storedform/LoadedProgram.h"
-#include "tools/pack/StoredForm.h"
 
 namespace zb {
 namespace {

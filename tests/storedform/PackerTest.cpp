@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FormStream.h"
-#include "platform/FormText.h"
-#include "tools/pack/FormPack.h"
-#include "tools/pack/StoredForm.h"
+#include "platform/components/FormStream.h"
+#include "platform/components/FormText.h"
+#include "storedform/FormPack.h"
+#include "storedform/StoredForm.h"
 
 namespace zb {
 namespace {

@@ -1,7 +1,7 @@
 // The component model: refused assignments name both classes, owners free
 // what they own, names are checked, and a freed component is forgotten by the
 // components that referred to it.
-#include "platform/Classes.h"
+#include "platform/components/Classes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "StreamTestClasses.h"
 #include "media/WavePlayer.h"
-#include "platform/Bitmap.h"
-#include "platform/Menus.h"
+#include "platform/forms/Menus.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace zb::test {
 namespace {

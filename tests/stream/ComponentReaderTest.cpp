@@ -2,16 +2,16 @@
 // picture control, setters in stream order, dotted and declared properties,
 // references and handlers bound before Loaded, the bitmap strip's reading
 // order, and each refusal naming component, property and byte.
-#include "platform/ComponentReader.h"
+#include "platform/components/ComponentReader.h"
 
 #include <gtest/gtest.h>
 
 #include "StreamTestClasses.h"
 #include "media/BitmapList.h"
 #include "media/WavePlayer.h"
-#include "platform/Controls.h"
-#include "platform/FormText.h"
-#include "platform/Menus.h"
+#include "platform/components/FormText.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Menus.h"
 
 namespace zb::test {
 namespace {

@@ -1,18 +1,18 @@
 // Writing components: the bitmap strip's and the wave player's stored records
 // byte for byte, what is left out as default, and a whole window written, read
 // back and written again to the same bytes and properties.
-#include "platform/ComponentWriter.h"
+#include "platform/components/ComponentWriter.h"
 
 #include <gtest/gtest.h>
 
 #include "StreamTestClasses.h"
 #include "media/BitmapList.h"
 #include "media/WavePlayer.h"
-#include "platform/ComponentReader.h"
-#include "platform/Controls.h"
-#include "platform/FormText.h"
-#include "platform/ImageList.h"
-#include "platform/Menus.h"
+#include "platform/components/ComponentReader.h"
+#include "platform/components/FormText.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Menus.h"
+#include "platform/graphics/ImageList.h"
 
 namespace zb::test {
 namespace {
@@ -39,13 +39,27 @@ TEST(ComponentWriter, BitmapStripRecord) {
   EXPECT_EQ(bmp_file[0], 'B');
   EXPECT_EQ(bmp_file[1], 'M');
   const auto n = static_cast<std::uint32_t>(bmp_file.size());
-  EXPECT_EQ(WriteComponentResource(strip),
-            Cat({Raw("TPF0"),    S("TBitmapList"), S("BitmapList1"), S("Bitmap.Data"), {0x0A},
-                 U32(n + 4),     U32(n),           bmp_file,  // inner length, BMP
-                 S("NumImages"), {0x02, 0x04},     S("Transparent"), {0x09},           S("Width"),
-                 {0x02, 0x3C},   S("Left"),        {0x02, 0x08},  // the design position, after the
-                                                                  // own properties
-                 S("Top"),       {0x03},           U16(300),         {0x00, 0x00}}));
+  EXPECT_EQ(WriteComponentResource(strip), Cat({Raw("TPF0"),
+                                                S("TBitmapList"),
+                                                S("BitmapList1"),
+                                                S("Bitmap.Data"),
+                                                {0x0A},
+                                                U32(n + 4),
+                                                U32(n),
+                                                bmp_file,  // inner length, BMP
+                                                S("NumImages"),
+                                                {0x02, 0x04},
+                                                S("Transparent"),
+                                                {0x09},
+                                                S("Width"),
+                                                {0x02, 0x3C},
+                                                S("Left"),
+                                                {0x02, 0x08},  // the design position, after the
+                                                               // own properties
+                                                S("Top"),
+                                                {0x03},
+                                                U16(300),
+                                                {0x00, 0x00}}));
 
   TBitmapList empty(nullptr);
   empty.SetName("BitmapList2");

@@ -1,7 +1,7 @@
 // The binary component stream as records: every value type read and written
 // back, integer widths, the prefix byte, a stored window of another writer,
 // and every refusal with its message and byte offset.
-#include "platform/FormStream.h"
+#include "platform/components/FormStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The text form of the stream: what each value looks like as text, binary ->
 // text -> binary giving the same bytes, reading hand-written text, errors with
 // line and column, and binary values taken from a named source.
-#include "platform/FormText.h"
+#include "platform/components/FormText.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 
 #include "StreamTestUtil.h"
 #include "media/MediaClasses.h"
-#include "platform/BmpFormat.h"
-#include "platform/Forms.h"
-#include "platform/Properties.h"
-#include "platform/StandardClasses.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/StandardClasses.h"
+#include "platform/graphics/BmpFormat.h"
+#include "platform/graphics/Properties.h"
 
 namespace zb::test {
 

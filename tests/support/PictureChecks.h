@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/ImageList.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/ImageList.h"
 
 namespace zb {
 

@@ -1,7 +1,7 @@
 // The page's key codes as virtual keys, and the shortcut texts its menu shows.
 #include <gtest/gtest.h>
 
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 #include "platform/web/KeyNames.h"
 
 namespace zb {

@@ -5,7 +5,7 @@
 
 #include "platform/web/KeyNames.h"
 #include "platform/web/PageMenu.h"
-#include "tests/support/GameHarness.h"
+#include "replay/GameHarness.h"
 
 namespace zb {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/headless/RecordingWaveOutput.h"
 #include "platform/web/KeyNames.h"
 #include "platform/web/PageSession.h"
-#include "tools/replay/ImageFiles.h"
+#include "replay/WindowPicture.h"
 
 namespace zb {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FormText.h"
-#include "tools/pack/FormPack.h"
-#include "tools/pack/StoredForm.h"
+#include "platform/components/FormText.h"
+#include "storedform/FormPack.h"
+#include "storedform/StoredForm.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/Icon.h"
-#include "platform/PngFile.h"
+#include "platform/graphics/Icon.h"
+#include "platform/graphics/PngFile.h"
 #include "tools/icons/ScaledIcon.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/graphics/Canvas.h"
 
 namespace zb {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/pack/EmbedSource.h"
-#include "tools/pack/FormPack.h"
+#include "storedform/EmbedSource.h"
+#include "storedform/FormPack.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "tools/replay/ImageFiles.h"
-#include "tools/replay/ReplayRun.h"
+#include "replay/ReplayRun.h"
+#include "replay/WindowPicture.h"
 
 namespace zb {
 namespace {

@@ -1,0 +1,65 @@
+// The game's window with its loop, devices, recording, playback and diagnostics.
+#include "app/GameSession.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/Tuning.h"
+#include "platform/sdl/SdlWaveOutput.h"
+
+namespace zb {
+
+TGameSession::TGameSession(
+    const char* program, TForm1& form, TApplication& application, TSessionServices& services,
+    TRecordingFiles& files,
+    const std::function<std::unique_ptr<IHostWindow>(IGameInput& door)>& make_window)
+    : form_(form),
+      services_(services),
+      direct_(form, application),
+      door_(direct_),
+      window_(make_window(door_)),
+      loop_(door_, *window_, services.Clock, FramePeriod),
+      pad_(window_->PadTargets()) {
+  // Opening the sound device and looking for pads take a while; the title
+  // need not wait for them. Without a device the game plays silently.
+  loop_.AfterFirstPaint([this] {
+    services_.Wave.Attach(std::make_unique<TSdlWaveOutput>());
+    pads_ = std::make_unique<TSdlGamepads>();
+  });
+  if (files.Record) {
+    recorder_.emplace(direct_, form, services.Taps, services.Sources, files.Record.get(),
+                      &TMonotonicClock::NowMicroseconds);
+    door_.LeadTo(*recorder_);
+  }
+  if (files.Play) {
+    player_.emplace(recorder_ ? static_cast<IGameInput&>(*recorder_) : direct_, form,
+                    services.Sources, std::move(*files.Play));
+    door_.LeadTo(*player_);
+    player_->Start(TMonotonicClock::NowMicroseconds());
+  }
+  loop_.PollInputs([this] { return PollInputs(); });
+  diagnostics_.emplace(program, loop_, form);
+}
+
+TGameSession::~TGameSession() {
+  door_.LeadTo(direct_);
+}
+
+std::int64_t TGameSession::PollInputs() {
+  const std::int64_t now = TMonotonicClock::NowMicroseconds();
+  std::int64_t wait = pads_ ? pad_.Poll(*pads_, now) : TPadControl::kHotplugMicroseconds;
+  if (player_)
+    if (const auto due = player_->Poll(now)) wait = std::min(wait, *due);
+  if (recorder_)
+    if (const auto due = recorder_->Pump())
+      wait = std::min(wait, std::max<std::int64_t>(*due - now, 0));
+  return wait;
+}
+
+bool TGameSession::Run() {
+  loop_.Run();
+  door_.LeadTo(direct_);
+  return recorder_ ? recorder_->Finish() : true;
+}
+
+}  // namespace zb

@@ -1,0 +1,317 @@
+// Drawing on a retained pixel surface: fills, copies under a copy mode, transparent
+// copies and masked pictures, every write clipped, every change recorded.
+#include "platform/graphics/Canvas.h"
+
+#include <limits>
+
+#include "platform/graphics/Bitmap.h"
+
+namespace zb {
+
+void TPixelSurface::Resize(int width, int height, TColor fill) {
+  if (width < 1 || height < 1) {
+    width_ = height_ = 0;
+    pixels_.clear();
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                 fill & kColorMask);
+}
+
+namespace {
+
+long long Area(const TRect& r) {
+  return r.IsEmpty() ? 0 : static_cast<long long>(r.Width()) * r.Height();
+}
+
+// True when the two rectangles overlap or share an edge.
+bool Meet(const TRect& a, const TRect& b) {
+  return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+}
+
+}  // namespace
+
+void TChangedArea::Add(const TRect& r) {
+  if (r.IsEmpty()) return;
+  TRect merged = r;
+  // Absorb every rectangle the new one meets; repeat, since the union may now
+  // meet rectangles the original did not.
+  bool again = true;
+  while (again) {
+    again = false;
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+      if (Meet(rects_[i], merged)) {
+        merged = Union(merged, rects_[i]);
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+        again = true;
+        break;
+      }
+    }
+  }
+  rects_.push_back(merged);
+  // Too many: join the pair whose union wastes the least area.
+  while (rects_.size() > kMaxRects) {
+    std::size_t bi = 0, bj = 1;
+    long long best = std::numeric_limits<long long>::max();
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+      for (std::size_t j = i + 1; j < rects_.size(); ++j) {
+        long long waste = Area(Union(rects_[i], rects_[j])) - Area(rects_[i]) - Area(rects_[j]);
+        if (waste < best) {
+          best = waste;
+          bi = i;
+          bj = j;
+        }
+      }
+    }
+    TRect u = Union(rects_[bi], rects_[bj]);
+    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bj));
+    rects_[bi] = u;
+  }
+}
+
+TRect TChangedArea::BoundingRect() const {
+  TRect r;
+  for (const TRect& x : rects_) r = Union(r, x);
+  return r;
+}
+
+std::vector<TRect> TChangedArea::Take() {
+  std::vector<TRect> out;
+  out.swap(rects_);
+  return out;
+}
+
+void TCanvas::SetClipRect(std::optional<TRect> r) {
+  if (r) {
+    clip_ = std::vector<TRect>{*r};
+  } else {
+    clip_.reset();
+  }
+}
+
+TRect TCanvas::ClipRect() const {
+  const TRect all = surface_.BoundsRect();
+  if (!clip_) return all;
+  TRect r;
+  for (const TRect& c : *clip_) r = Union(r, Intersect(all, c));
+  return r;
+}
+
+template <class F>
+void TCanvas::ForEachClipped(const TRect& area, F f) {
+  const TRect on_surface = Intersect(area, surface_.BoundsRect());
+  if (on_surface.IsEmpty()) return;
+  written_ = TRect{};
+  if (!clip_) {
+    f(on_surface);
+  } else {
+    // Every drawing operation sets each pixel from the source and the pixel's
+    // own old value alone, so a pixel inside two overlapping clip rectangles
+    // comes out the same when drawn twice.
+    for (const TRect& c : *clip_) {
+      const TRect part = Intersect(on_surface, c);
+      if (!part.IsEmpty()) f(part);
+    }
+  }
+  if (!written_.IsEmpty() && OnChange) OnChange(written_);
+}
+
+void TCanvas::Touched(const TRect& r) {
+  if (r.IsEmpty()) return;
+  changed_.Add(r);
+  written_ = Union(written_, r);
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  if (brush_.Style() == bsClear) return;
+  const TColor colour = brush_.Color();
+  ForEachClipped(r, [&](const TRect& c) {
+    for (int y = c.Top; y < c.Bottom; ++y) {
+      TColor* row = surface_.Row(y);
+      std::fill(row + c.Left, row + c.Right, colour);
+    }
+    Touched(c);
+  });
+}
+
+namespace {
+
+inline TColor Combine(TCopyMode mode, TColor dst, TColor src) {
+  switch (mode) {
+    case cmSrcAnd:
+      return dst & src;
+    case cmSrcPaint:
+      return (dst | src) & kColorMask;
+    case cmSrcCopy:
+      break;
+  }
+  return src;
+}
+
+// Maps destination offset `d` (0 .. dn-1) to a source offset for a stretch of
+// sn source pixels onto dn destination pixels. 64-bit throughout: rectangles
+// far off the surface must not overflow.
+inline long long Scale(long long d, long long dn, long long sn) {
+  return dn == sn ? d : d * sn / dn;
+}
+
+// Walks the pixels of `c` (part of `dest`) with their source pixels in `s`
+// (`src` stretched onto `dest`), skipping source pixels off the source surface;
+// put(dst_pixel, src_pixel) returns whether it wrote. Returns the area written.
+template <class Put>
+TRect Blit(TPixelSurface& d, const TRect& c, const TRect& dest, const TPixelSurface& s,
+           const TRect& src, Put put) {
+  const long long dw = static_cast<long long>(dest.Right) - dest.Left;
+  const long long dh = static_cast<long long>(dest.Bottom) - dest.Top;
+  const long long sw = static_cast<long long>(src.Right) - src.Left;
+  const long long sh = static_cast<long long>(src.Bottom) - src.Top;
+  TRect touched;
+  for (int y = c.Top; y < c.Bottom; ++y) {
+    const long long sy = src.Top + Scale(static_cast<long long>(y) - dest.Top, dh, sh);
+    if (sy < 0 || sy >= s.Height()) continue;
+    const TColor* srow = s.Row(static_cast<int>(sy));
+    TColor* drow = d.Row(y);
+    int first = -1, last = -1;
+    for (int x = c.Left; x < c.Right; ++x) {
+      const long long sx = src.Left + Scale(static_cast<long long>(x) - dest.Left, dw, sw);
+      if (sx < 0 || sx >= s.Width()) continue;
+      if (!put(drow[x], srow[sx])) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first >= 0) touched = Union(touched, TRect{first, y, last + 1, y + 1});
+  }
+  return touched;
+}
+
+}  // namespace
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {
+  if (dest.IsEmpty() || src.IsEmpty()) return;
+  const TCopyMode mode = copy_mode_;
+  // Copying within one surface reads a snapshot, so overlapping rectangles do
+  // not read pixels this copy has already written.
+  std::optional<TPixelSurface> snapshot;
+  if (&source.surface_ == &surface_) snapshot = surface_;
+  const TPixelSurface& from = snapshot ? *snapshot : source.surface_;
+  const bool same_size = dest.Width() == src.Width() && dest.Height() == src.Height();
+  ForEachClipped(dest, [&](const TRect& c) {
+    if (same_size) {
+      Touched(CopySameSize(c, dest, from, src, mode));
+      return;
+    }
+    Touched(Blit(surface_, c, dest, from, src, [mode](TColor& d, TColor s) {
+      d = Combine(mode, d, s);
+      return true;
+    }));
+  });
+}
+
+TRect TCanvas::CopySameSize(const TRect& c, const TRect& dest, const TPixelSurface& from,
+                            const TRect& src, TCopyMode mode) {
+  // The part of `c` whose source pixels lie on the source surface.
+  const long long dx = static_cast<long long>(src.Left) - dest.Left;
+  const long long dy = static_cast<long long>(src.Top) - dest.Top;
+  const int left = static_cast<int>(std::max<long long>(c.Left, -dx));
+  const int right = static_cast<int>(std::min<long long>(c.Right, from.Width() - dx));
+  const int top = static_cast<int>(std::max<long long>(c.Top, -dy));
+  const int bottom = static_cast<int>(std::min<long long>(c.Bottom, from.Height() - dy));
+  if (left >= right || top >= bottom) return TRect{};
+  const std::size_t n = static_cast<std::size_t>(right - left);
+  for (int y = top; y < bottom; ++y) {
+    const TColor* s = from.Row(static_cast<int>(y + dy)) + (left + dx);
+    TColor* d = surface_.Row(y) + left;
+    switch (mode) {
+      case cmSrcCopy:
+        std::copy(s, s + n, d);
+        break;
+      case cmSrcAnd:
+        for (std::size_t i = 0; i < n; ++i) d[i] &= s[i];
+        break;
+      case cmSrcPaint:
+        for (std::size_t i = 0; i < n; ++i) d[i] = (d[i] | s[i]) & kColorMask;
+        break;
+    }
+  }
+  return TRect{left, top, right, bottom};
+}
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& src,
+                        TColor transparent) {
+  if (dest.IsEmpty() || src.IsEmpty()) return;
+  const bool clear = brush_.Style() == bsClear;
+  const TColor key = transparent & kColorMask;
+  const TColor fill = brush_.Color();
+  std::optional<TPixelSurface> snapshot;
+  if (&bitmap.Surface() == &surface_) snapshot = surface_;
+  const TPixelSurface& from = snapshot ? *snapshot : bitmap.Surface();
+  ForEachClipped(dest, [&](const TRect& c) {
+    Touched(Blit(surface_, c, dest, from, src, [&](TColor& d, TColor s) {
+      if (s != key) {
+        d = s;
+      } else if (clear) {
+        return false;
+      } else {
+        d = fill;
+      }
+      return true;
+    }));
+  });
+}
+
+void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w,
+                          int h, int stride) {
+  if (w <= 0 || h <= 0 || colour == nullptr) return;
+  // The far edges, kept within int for a picture placed near the int limit.
+  constexpr long long kMaxEdge = std::numeric_limits<int>::max();
+  const TRect area{x, y, static_cast<int>(std::min(kMaxEdge, static_cast<long long>(x) + w)),
+                   static_cast<int>(std::min(kMaxEdge, static_cast<long long>(y) + h))};
+  ForEachClipped(area, [&](const TRect& c) {
+    const std::size_t width = static_cast<std::size_t>(c.Right - c.Left);
+    if (opaque == nullptr) {
+      // Opaque pictures replace whole rows.
+      for (int py = c.Top; py < c.Bottom; ++py) {
+        const TColor* src = colour + static_cast<std::size_t>(py - y) * stride + (c.Left - x);
+        std::copy(src, src + width, surface_.Row(py) + c.Left);
+      }
+      Touched(c);
+      return;
+    }
+    // Masked pictures: each row's opaque pixels are found from both ends, and
+    // the span between is blended without branches so that it vectorizes.
+    TRect touched;
+    for (int py = c.Top; py < c.Bottom; ++py) {
+      const std::size_t offset = static_cast<std::size_t>(py - y) * stride + (c.Left - x);
+      const TColor* src = colour + offset;
+      const std::uint8_t* mask = opaque + offset;
+      std::size_t first = 0, last = width;
+      while (first < width && mask[first] == 0) ++first;
+      if (first == width) continue;
+      while (mask[last - 1] == 0) --last;
+      TColor* dst = surface_.Row(py) + c.Left;
+      for (std::size_t i = first; i < last; ++i) {
+        const TColor keep = static_cast<TColor>(mask[i] != 0) - 1;  // all ones where clear
+        dst[i] = (src[i] & ~keep) | (dst[i] & keep);
+      }
+      touched = Union(touched, TRect{c.Left + static_cast<int>(first), py,
+                                     c.Left + static_cast<int>(last), py + 1});
+    }
+    Touched(touched);
+  });
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+  if (!surface_.BoundsRect().Contains(x, y)) return clNone;
+  return surface_.At(x, y);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c) {
+  ForEachClipped(TRect{x, y, x + 1, y + 1}, [&](const TRect& r) {
+    surface_.At(r.Left, r.Top) = c & kColorMask;
+    Touched(r);
+  });
+}
+
+}  // namespace zb

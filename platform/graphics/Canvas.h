@@ -1,0 +1,153 @@
+// TCanvas: drawing on a retained pixel surface (the window's or a bitmap's), with a
+// brush, a copy mode, clipping of every write, and a record of the area changed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/graphics/Graphics.h"
+
+namespace zb {
+
+class TBitmap;
+
+// The pixels of one surface, row by row from the top, 0x00BBGGRR each.
+class TPixelSurface {
+ public:
+  TPixelSurface() = default;
+  TPixelSurface(int width, int height, TColor fill = clWhite) { Resize(width, height, fill); }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  TRect BoundsRect() const { return TRect{0, 0, width_, height_}; }
+
+  // New size; every pixel becomes `fill`. Sizes below 1 give an empty surface.
+  void Resize(int width, int height, TColor fill = clWhite);
+
+  TColor* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const TColor* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  TColor* Data() { return pixels_.data(); }
+  const TColor* Data() const { return pixels_.data(); }
+
+  // Pixel access without drawing state; x, y must lie on the surface.
+  TColor At(int x, int y) const { return Row(y)[x]; }
+  TColor& At(int x, int y) { return Row(y)[x]; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<TColor> pixels_;
+};
+
+// The parts of a surface changed since they were last taken: a few rectangles,
+// merged where they meet, so a frame's scattered small changes stay small.
+class TChangedArea {
+ public:
+  static constexpr std::size_t kMaxRects = 8;
+
+  void Add(const TRect& r);
+  bool Empty() const { return rects_.empty(); }
+  const std::vector<TRect>& Rects() const { return rects_; }
+  TRect BoundingRect() const;
+  std::vector<TRect> Take();
+
+ private:
+  std::vector<TRect> rects_;
+};
+
+class TBrush {
+ public:
+  TColor Color() const { return color_; }
+  // Setting a colour makes a clear brush solid again.
+  void SetColor(TColor c) {
+    color_ = c & kColorMask;
+    if (style_ == bsClear) style_ = bsSolid;
+  }
+  TBrushStyle Style() const { return style_; }
+  void SetStyle(TBrushStyle s) { style_ = s; }
+
+ private:
+  TColor color_ = clWhite;
+  TBrushStyle style_ = bsSolid;
+};
+
+class TCanvas {
+ public:
+  explicit TCanvas(TPixelSurface& surface) : surface_(surface) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TBrush& Brush() { return brush_; }
+  const TBrush& Brush() const { return brush_; }
+  TCopyMode CopyMode() const { return copy_mode_; }
+  void SetCopyMode(TCopyMode m) { copy_mode_ = m; }
+
+  const TPixelSurface& Surface() const { return surface_; }
+  int Width() const { return surface_.Width(); }
+  int Height() const { return surface_.Height(); }
+
+  // Limits every later write to `r` (and always to the surface); `std::nullopt`
+  // lifts the limit.
+  void SetClipRect(std::optional<TRect> r);
+  // Limits every later write to the union of `rects` (none: nothing is written).
+  void SetClipRegion(std::vector<TRect> rects) { clip_ = std::move(rects); }
+  const std::optional<std::vector<TRect>>& ClipRegion() const { return clip_; }
+  // The bounding rectangle of the area writes may reach now.
+  TRect ClipRect() const;
+
+  // Fills `r` with the brush colour (right and bottom edges excluded); a clear
+  // brush paints nothing.
+  void FillRect(const TRect& r);
+
+  // Copies `src` of `source` to `dest` of this canvas, combined under CopyMode().
+  // Rectangles of different sizes are stretched nearest-pixel. Source pixels
+  // outside the source surface are not copied. The source may be this canvas,
+  // with the rectangles overlapping: it is read as it was before the call.
+  void CopyRect(const TRect& dest, const TCanvas& source, const TRect& src);
+
+  // Copies `src` of `bitmap` to `dest`: pixels of `transparent` colour are left
+  // unpainted while the brush is clear, else painted with the brush colour. The
+  // copy mode plays no part.
+  void BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& src, TColor transparent);
+
+  // Draws a w by h picture at (x, y): `colour` pixels (24 bits each, the top
+  // byte clear) row by row with `stride` pixels a row; where `opaque` is given,
+  // only pixels whose byte is non-zero.
+  void DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w, int h,
+                   int stride);
+
+  // A pixel of the surface; clNone off the surface.
+  TColor Pixel(int x, int y) const;
+  // Sets one pixel, clipped like every write.
+  void SetPixel(int x, int y, TColor c);
+
+  // The area changed since the last Take.
+  TChangedArea& Changed() { return changed_; }
+
+  // Called once after each drawing call that changed something, with the
+  // bounding rectangle of what it wrote.
+  std::function<void(const TRect&)> OnChange;
+
+ private:
+  // Records a written area; the call's OnChange follows when it is done.
+  void Touched(const TRect& r);
+  // CopyRect's unstretched copy of the part `c` of `dest`; returns the area written.
+  TRect CopySameSize(const TRect& c, const TRect& dest, const TPixelSurface& from, const TRect& src,
+                     TCopyMode mode);
+  // Calls f(rect) for each part of `area` that writes may reach, then reports
+  // the change of the whole call.
+  template <class F>
+  void ForEachClipped(const TRect& area, F f);
+
+  TPixelSurface& surface_;
+  TBrush brush_;
+  TCopyMode copy_mode_ = cmSrcCopy;
+  std::optional<std::vector<TRect>> clip_;
+  TChangedArea changed_;
+  TRect written_;  // by the drawing call under way
+};
+
+}  // namespace zb

@@ -1,0 +1,179 @@
+// Enlarging a part of a pixel surface by a whole scale, and the largest scale that fits.
+#include "platform/graphics/PixelScale.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zb {
+
+int LargestFittingScale(int width, int height, int room_width, int room_height) {
+  if (width < 1 || height < 1) return 1;
+  return std::max(1, std::min(room_width / width, room_height / height));
+}
+
+namespace {
+
+// Red and blue swapped: of one pixel, or of each pixel of a vector of them.
+template <class TPixels>
+constexpr TPixels Swapped(TPixels c) {
+  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+// Game pixels as they are stored in the image.
+template <TPixelOrder Order, class TPixels>
+constexpr TPixels Shown(TPixels c) {
+  if constexpr (Order == TPixelOrder::AsCanvas) {
+    return c;
+  } else {
+    return Swapped(c);
+  }
+}
+
+// One row of `count` pixels, each `Scale` times. A scale known when compiling
+// lets the compiler unroll the copies; larger ones take the general loop.
+template <int Scale, TPixelOrder Order>
+void EnlargeRow(const TColor* from, int count, std::uint32_t* to, int scale) {
+  const int n = Scale > 0 ? Scale : scale;
+  for (int x = 0; x < count; ++x, to += n) {
+    const std::uint32_t value = Shown<Order>(from[x]);
+    for (int k = 0; k < n; ++k) to[k] = value;
+  }
+}
+
+template <TPixelOrder Order>
+void EnlargeRowTo(const TColor* from, int count, std::uint32_t* to, int scale) {
+  switch (scale) {
+    case 1:
+      return EnlargeRow<1, Order>(from, count, to, scale);
+    case 2:
+      return EnlargeRow<2, Order>(from, count, to, scale);
+    case 3:
+      return EnlargeRow<3, Order>(from, count, to, scale);
+    case 4:
+      return EnlargeRow<4, Order>(from, count, to, scale);
+    default:
+      return EnlargeRow<0, Order>(from, count, to, scale);
+  }
+}
+
+// Writes `count` game pixels from `from` enlarged at `to`: the first of its
+// `scale` rows, then that row copied to the others below it.
+template <TPixelOrder Order>
+void EnlargeSpan(const TColor* from, int count, std::uint32_t* to, std::ptrdiff_t stride,
+                 int scale) {
+  EnlargeRowTo<Order>(from, count, to, scale);
+  const std::size_t bytes = static_cast<std::size_t>(count) * scale * sizeof(std::uint32_t);
+  for (int copy = 1; copy < scale; ++copy) std::memcpy(to + copy * stride, to, bytes);
+}
+
+template <TPixelOrder Order>
+void EnlargeRows(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
+                 std::ptrdiff_t stride) {
+  for (int y = part.Top; y < part.Bottom; ++y, to += scale * stride)
+    EnlargeSpan<Order>(source.Row(y) + part.Left, part.Width(), to, stride, scale);
+}
+
+// Asks the processor to fetch the lines a row span covers, so that the misses
+// of many rows overlap: the image's rows are far apart, and between frames
+// other programs push them out of the cache.
+template <class T>
+void Prefetch(const T* first, std::size_t count) {
+  constexpr std::size_t kLine = 64 / sizeof(T);
+  for (std::size_t i = 0; i < count; i += kLine) __builtin_prefetch(first + i);
+  __builtin_prefetch(first + count - 1);
+}
+
+// Four pixels in a vector register, where the compiler has them (plain
+// operations on every lane otherwise).
+using TPixels4 = std::uint32_t __attribute__((vector_size(16)));
+
+// Whether any of the 8 pixels from `from` differs from those at `to` (scale 1).
+template <TPixelOrder Order>
+bool Differ8(const TColor* from, const std::uint32_t* to) {
+  TPixels4 a, b, c, d;
+  std::memcpy(&a, from, sizeof a);
+  std::memcpy(&b, from + 4, sizeof b);
+  std::memcpy(&c, to, sizeof c);
+  std::memcpy(&d, to + 4, sizeof d);
+  const TPixels4 x = (Shown<Order>(a) ^ c) | (Shown<Order>(b) ^ d);
+  return (x[0] | x[1] | x[2] | x[3]) != 0;
+}
+
+// The first of `count` game pixels from `from` whose square at `to` shows
+// another colour, or `count`. At scale 1 eight pixels are compared at a time.
+template <TPixelOrder Order>
+int FirstDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
+  int x = 0;
+  if (scale == 1)
+    while (x + 8 <= count && !Differ8<Order>(from + x, to + x)) x += 8;
+  while (x < count && Shown<Order>(from[x]) == to[x * scale]) ++x;
+  return x;
+}
+
+// One past the last of `count` game pixels that differs (one is known to).
+template <TPixelOrder Order>
+int EndOfDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
+  int end = count;
+  while (Shown<Order>(from[end - 1]) == to[(end - 1) * scale]) --end;
+  return end;
+}
+
+template <TPixelOrder Order>
+TRect RefreshRows(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
+                  std::ptrdiff_t stride) {
+  const int width = part.Width();
+  if (width <= 0) return TRect{};
+  const std::ptrdiff_t row_step = scale * stride;
+  constexpr int kAhead = 4;
+  for (int y = part.Top; y < part.Bottom && y < part.Top + kAhead; ++y) {
+    Prefetch(source.Row(y) + part.Left, static_cast<std::size_t>(width));
+    Prefetch(to + (y - part.Top) * row_step, static_cast<std::size_t>(width) * scale);
+  }
+  TRect changed;
+  for (int y = part.Top; y < part.Bottom; ++y, to += row_step) {
+    // The span from the first to the last pixel that differs; rows that match
+    // are only read.
+    const TColor* from = source.Row(y) + part.Left;
+    if (y + kAhead < part.Bottom) {
+      Prefetch(source.Row(y + kAhead) + part.Left, static_cast<std::size_t>(width));
+      Prefetch(to + kAhead * row_step, static_cast<std::size_t>(width) * scale);
+    }
+    const int first = FirstDifference<Order>(from, width, to, scale);
+    if (first == width) continue;
+    const int end =
+        first + EndOfDifference<Order>(from + first, width - first, to + first * scale, scale);
+    EnlargeSpan<Order>(from + first, end - first, to + first * scale, stride, scale);
+    changed = Union(changed, TRect{part.Left + first, y, part.Left + end, y + 1});
+  }
+  return changed;
+}
+
+}  // namespace
+
+void EnlargeTo(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
+               std::ptrdiff_t stride, TPixelOrder order) {
+  if (order == TPixelOrder::AsCanvas) {
+    EnlargeRows<TPixelOrder::AsCanvas>(source, part, scale, to, stride);
+  } else {
+    EnlargeRows<TPixelOrder::RedBlueSwapped>(source, part, scale, to, stride);
+  }
+}
+
+TRect RefreshEnlarged(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
+                      std::ptrdiff_t stride, TPixelOrder order) {
+  if (order == TPixelOrder::AsCanvas)
+    return RefreshRows<TPixelOrder::AsCanvas>(source, part, scale, to, stride);
+  return RefreshRows<TPixelOrder::RedBlueSwapped>(source, part, scale, to, stride);
+}
+
+TRect Enlarge(const TPixelSurface& source, const TRect& from, int scale, std::vector<TColor>& out) {
+  out.clear();
+  const TRect part = Intersect(from, source.BoundsRect());
+  if (part.IsEmpty() || scale < 1) return TRect{};
+  const std::ptrdiff_t row_width = static_cast<std::ptrdiff_t>(part.Width()) * scale;
+  out.resize(static_cast<std::size_t>(row_width) * part.Height() * scale);
+  EnlargeTo(source, part, scale, out.data(), row_width);
+  return part;
+}
+
+}  // namespace zb
