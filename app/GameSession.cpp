@@ -2,6 +2,7 @@
 #include "app/GameSession.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "game/Tuning.h"
@@ -20,10 +21,13 @@ TGameSession::TGameSession(
       window_(make_window(door_)),
       loop_(door_, *window_, services.Clock, FramePeriod),
       pad_(window_->PadTargets()) {
-  // Opening the sound device and looking for pads take a while; the title
+  // Starting the sound and looking for pads take a while; the title
   // need not wait for them. Without a device the game plays silently.
-  loop_.AfterFirstPaint([this] {
-    services_.Wave.Attach(std::make_unique<TSdlWaveOutput>());
+  loop_.AfterFirstPaint([this, program] {
+    // The device itself opens only while a sound plays.
+    services_.Wave.Attach(std::make_unique<TSdlWaveOutput>(TSdlWaveOutput::TOptions{}, [program] {
+      std::fprintf(stderr, "%s: no sound device: the game plays without sound\n", program);
+    }));
     pads_ = std::make_unique<TSdlGamepads>();
   });
   if (files.Record) {
@@ -54,6 +58,11 @@ std::int64_t TGameSession::PollInputs() {
     if (const auto due = recorder_->Pump())
       wait = std::min(wait, std::max<std::int64_t>(*due - now, 0));
   return wait;
+}
+
+bool TGameSession::EndAtOnce() {
+  services_.Wave.PlaySound(nullptr, 0);
+  return recorder_ ? recorder_->Finish() : true;
 }
 
 bool TGameSession::Run() {

@@ -63,6 +63,11 @@ class TGameSession {
   // end. Returns false when the recording could not be written in full.
   bool Run();
 
+  // The game cannot go on (its display is gone): stops the sound and writes
+  // the recording's end at once, without the window. Returns false when the
+  // recording could not be written in full.
+  bool EndAtOnce();
+
  private:
   // What the event loop reads at each wake: the pads, the recording played
   // back, the recording's pending lines. Returns how long it may wait.

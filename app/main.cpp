@@ -20,6 +20,7 @@
 #include "platform/fltk/MainWindow.h"
 #include "platform/fltk/QuitSignals.h"
 #include "platform/services/DesktopScale.h"
+#include "platform/x11/XDisplay.h"
 
 namespace {
 
@@ -41,27 +42,53 @@ int ChooseScale(const zb::TCommandLine& options, const zb::TForm& form) {
   return std::min(desktop, zb::TMainWindow::LargestScaleOnScreen(form));
 }
 
-// The display opened for FLTK; says why not and returns false when it cannot be.
-bool OpenTheDisplay() {
-  const std::string error = zb::OpenDisplay();
-  if (error.empty()) return true;
-  std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-  return false;
+// What the program holds when its display goes away: the game in play and its
+// files. A broken connection can only call a plain function.
+struct TInPlay {
+  zb::TGameSession* Session = nullptr;
+  zb::TRecordingFiles* Files = nullptr;
+} g_in_play;
+
+// The display is gone: the recording gets its end as when the window closes,
+// the sound stops, and the program says so in one line and ends with status 1.
+void DisplayLost() {
+  bool written = g_in_play.Session == nullptr || g_in_play.Session->EndAtOnce();
+  if (g_in_play.Files != nullptr && g_in_play.Files->Record &&
+      std::fclose(g_in_play.Files->Record.release()) != 0)
+    written = false;
+  std::fprintf(stderr, "%s: the display connection was lost\n", kProgram);
+  if (!written) std::fprintf(stderr, "%s: the recording could not be written in full\n", kProgram);
+  std::_Exit(1);
 }
 
-// Plays in the window until it is closed: by the user, or by SIGINT or SIGTERM
+// The display opened for FLTK, its loss handled from now on; says why not and
+// returns false when it cannot be opened.
+bool OpenTheDisplay() {
+  const std::string error = zb::OpenDisplay();
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return false;
+  }
+  zb::OnXConnectionLost(&DisplayLost);
+  return true;
+}
+
+// Plays in the window until it is closed: by the user, or by SIGINT, SIGTERM or SIGHUP
 // while a recording is written, so that the recording gets its end. Returns
 // false when the recording could not be written; `signal` is the signal that
 // ended it, 0 for none.
 bool PlayInTheWindow(const zb::TCommandLine& options, zb::TRecordingFiles& files,
                      zb::TFocusedKeyboard& keyboard, zb::TSessionServices& services,
                      zb::TApplication& application, zb::TForm1& form, int& signal) {
+  g_in_play.Files = &files;
   zb::TGameSession session(kProgram, form, application, services, files, [&](zb::IGameInput& door) {
     return std::make_unique<zb::TMainWindow>(form, keyboard, door, ChooseScale(options, form));
   });
   std::optional<zb::TQuitSignals> quit;
   if (session.Recording()) quit.emplace([&session] { session.Window().RequestClose(); });
+  g_in_play = {&session, &files};
   const bool written = session.Run();
+  g_in_play.Session = nullptr;
   if (quit) signal = quit->Caught();
   return written;
 }

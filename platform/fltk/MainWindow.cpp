@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/fltk/MenuFont.h"
 #include "platform/forms/Composition.h"
 #include "platform/graphics/PixelScale.h"
+#include "platform/x11/WindowTitle.h"
 
 namespace zb {
 
@@ -67,6 +69,13 @@ TMainWindow::TMainWindow(TForm& form, TFocusedKeyboard& keyboard, IGameInput& in
   form_.OuterWidthProvider([this] { return OuterWidth(); });
   watched = this;
   Fl::event_dispatch(&TMainWindow::Dispatch);
+}
+
+void TMainWindow::show() {
+  Fl_Window::show();
+  // FLTK writes the caption's UTF-8 bytes into WM_NAME typed as Latin-1; the
+  // title is written again there in the encoding older X clients read.
+  if (shown()) SetCompoundTextTitle(fl_display, fl_xid(this), label());
 }
 
 TMainWindow::~TMainWindow() {

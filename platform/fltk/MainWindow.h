@@ -38,6 +38,8 @@ class TMainWindow : public Fl_Window, public IHostWindow {
 
   int handle(int event) override;
   void resize(int x, int y, int w, int h) override;
+  // FLTK's show, and then the title made readable to every X client.
+  void show() override;
 
   TClientView& Client() { return *client_; }
   TMenuBarView& MenuView() { return *menu_view_; }

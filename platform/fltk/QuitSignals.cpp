@@ -13,6 +13,8 @@ namespace zb {
 
 namespace {
 
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 int g_pipe[2] = {-1, -1};
 std::atomic<int> g_caught{0};
 
@@ -35,13 +37,11 @@ void Handle(int signal, void (*handler)(int)) {
 TQuitSignals::TQuitSignals(std::function<void()> close) : close_(std::move(close)) {
   if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;  // the signals keep their own way
   Fl::add_fd(g_pipe[0], FL_READ, &TQuitSignals::Readable, this);
-  Handle(SIGINT, OnQuitSignal);
-  Handle(SIGTERM, OnQuitSignal);
+  for (const int signal : kQuitSignals) Handle(signal, OnQuitSignal);
 }
 
 TQuitSignals::~TQuitSignals() {
-  Handle(SIGINT, SIG_DFL);
-  Handle(SIGTERM, SIG_DFL);
+  for (const int signal : kQuitSignals) Handle(signal, SIG_DFL);
   if (g_pipe[0] < 0) return;
   Fl::remove_fd(g_pipe[0]);
   close(g_pipe[0]);

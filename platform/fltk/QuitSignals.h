@@ -1,6 +1,6 @@
-// SIGINT and SIGTERM turned into a request to close the window, so that the
-// program ends as when the window is closed (a recording gets its last line)
-// and then dies of the signal as it would have.
+// SIGINT, SIGTERM and SIGHUP (a closed terminal) turned into a request to
+// close the window, so that the program ends as when the window is closed (a
+// recording gets its last line) and then dies of the signal as it would have.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@ namespace zb {
 
 class TQuitSignals {
  public:
-  // From now on SIGINT and SIGTERM call `close` from the event loop.
+  // From now on SIGINT, SIGTERM and SIGHUP call `close` from the event loop.
   explicit TQuitSignals(std::function<void()> close);
   // The signals' own handling comes back.
   ~TQuitSignals();

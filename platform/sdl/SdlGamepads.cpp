@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/sdl/SdlSubsystems.h"
+
 namespace zb {
 
 struct TSdlGamepads::TOpen {
@@ -14,11 +16,9 @@ struct TSdlGamepads::TOpen {
 };
 
 TSdlGamepads::TSdlGamepads() : open_(std::make_unique<TOpen>()) {
-  // Leave SIGINT and SIGTERM to the program; the window's focus decides
-  // whether the pad counts, so SDL need not know it.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's focus decides whether the pad counts, so SDL need not know it.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+  if (!StartSdlSubsystems(SDL_INIT_GAMECONTROLLER)) return;
   started_ = true;
   // The pads are read by state, not by events: no queue fills up unread.
   SDL_GameControllerEventState(SDL_IGNORE);
@@ -28,10 +28,7 @@ TSdlGamepads::TSdlGamepads() : open_(std::make_unique<TOpen>()) {
 
 TSdlGamepads::~TSdlGamepads() {
   for (SDL_GameController* pad : open_->Pads) SDL_GameControllerClose(pad);
-  if (started_) {
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (SDL_WasInit(0) == 0) SDL_Quit();  // free SDL's own state once nothing of it is left
-  }
+  if (started_) StopSdlSubsystems(SDL_INIT_GAMECONTROLLER);
 }
 
 int TSdlGamepads::Connected() const {

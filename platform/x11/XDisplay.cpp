@@ -24,6 +24,28 @@ Display* OpenXDisplay(std::string& error) {
   return display;
 }
 
+namespace {
+
+void (*g_connection_lost)() = nullptr;
+
+int ConnectionBroken(Display*) {
+  // Xlib gives up the display after this returns: whatever happens, the
+  // process ends here, once, even if `lost` itself touches the display.
+  static bool ending = false;
+  if (!ending && g_connection_lost != nullptr) {
+    ending = true;
+    g_connection_lost();
+  }
+  std::_Exit(1);
+}
+
+}  // namespace
+
+void OnXConnectionLost(void (*lost)()) {
+  g_connection_lost = lost;
+  XSetIOErrorHandler(&ConnectionBroken);
+}
+
 std::string XDesktopResources(Display* display) {
   const char* resources = display != nullptr ? XResourceManagerString(display) : nullptr;
   return resources != nullptr ? resources : "";

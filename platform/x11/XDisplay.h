@@ -19,4 +19,11 @@ _XDisplay* OpenXDisplay(std::string& error);
 // "Xft.dpi:\t192"); empty when there is none.
 std::string XDesktopResources(_XDisplay* display);
 
+// From now on a broken connection to the display (the server ended, the
+// session dropped, the client killed) calls `lost` once, in place of Xlib's
+// message and exit. Nothing more can be asked of the display then: `lost`
+// ends the process (the program cannot go on without it), and if it returns
+// the process ends with status 1.
+void OnXConnectionLost(void (*lost)());
+
 }  // namespace zb

@@ -2,7 +2,8 @@
 // window with xdotool under --record, their recordings replayed by
 // zorumi-replay to the recording's own last line, and --play ending on
 // exactly the replay tool's screenshot; the program ended by its menu and by
-// SIGTERM, a game over and Continue recorded, and the files' errors.
+// SIGTERM and by its display going away, a game over and Continue recorded,
+// and the files' errors.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -150,6 +151,26 @@ TEST_F(RecordedInTheWindow, AGameOverAndContinueEndedBySigtermReplaysToItsLastLi
   EXPECT_NE(script.find("\nclick 250 350\n"), std::string::npos);
   EXPECT_NE(last.find(" ov=0 "), std::string::npos) << last;    // continued,
   EXPECT_NE(last.find(" idle=1 "), std::string::npos) << last;  // and playing
+}
+
+TEST_F(RecordedInTheWindow, ADisplayThatGoesAwayEndsTheGameWithItsRecordingWhole) {
+  Focus();
+  Key("F9");
+  Hold("Right");
+  std::this_thread::sleep_for(500ms);
+  // The X server ends under the game (this test's own connection first, so
+  // that only the game sees it break).
+  x_.reset();
+  server_.reset();
+  const std::optional<int> code = game_->Wait(kDeadline);
+  ASSERT_TRUE(code.has_value()) << "still running";
+  EXPECT_EQ(*code, 1);
+  EXPECT_EQ(game_->Errors(), "zorumi-block: the display connection was lost\n");
+
+  const TReplayed replayed = Replay(File(), dir_);
+  const std::string script = CheckedRecording(replayed);
+  EXPECT_NE(script.find("\nmenu start\n"), std::string::npos);
+  EXPECT_NE(script.find("\nkeys R\n"), std::string::npos);
 }
 
 TEST(RecordingFiles, ThatCannotBeWrittenOrPlayedEndTheProgramBeforeAnyWindow) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/GameWindow.h"
@@ -27,6 +28,22 @@ TEST_F(GameWindow, OpensFixedWithCaptionTitlePictureAndStartButton) {
   TReferenceGame h;
   const TPixelSurface& icon = h.Game().Icon()->Surface();
   EXPECT_EQ(x_->IconSize(window_), std::make_pair(icon.Width(), icon.Height()));
+}
+
+TEST_F(GameWindow, OlderClientsReadTheTitleAndFindTheWindowByIt) {
+  TReferenceGame h;
+  const std::string caption = h.Game().Caption();
+  const std::vector<std::string> env{"DISPLAY=" + server_->Name(), "LANG=C.UTF-8", "LC_ALL="};
+  TProcess xprop({"xprop", "-id", Id(), "WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME"}, env);
+  ASSERT_EQ(xprop.Wait(kDeadline), std::optional<int>(0)) << xprop.Errors();
+  // WM_NAME and WM_ICON_NAME in compound text, which every X client decodes;
+  // _NET_WM_NAME in UTF-8 for today's.
+  EXPECT_EQ(xprop.Output(), "WM_NAME(COMPOUND_TEXT) = \"" + caption +
+                                "\"\nWM_ICON_NAME(COMPOUND_TEXT) = \"" + caption +
+                                "\"\n_NET_WM_NAME(UTF8_STRING) = \"" + caption + "\"\n");
+  TProcess search({"xdotool", "search", "--name", caption}, env);
+  ASSERT_EQ(search.Wait(kDeadline), std::optional<int>(0)) << search.Errors();
+  EXPECT_EQ(search.Output(), Id() + "\n");
 }
 
 enum class StartBy { F9, StartPicture, MenuKeys, MenuMouse };
@@ -223,14 +240,14 @@ class WithSoundOnDisk : public GameWindow {
   }
 };
 
-TEST_F(WithSoundOnDisk, TheDevicePlaysSilenceThenTheGamesSounds) {
-  // The device opens once the title shows and plays silence.
-  ASSERT_TRUE(WaitUntil([] { return Heard().first > 8192; }, kDeadline)) << game_->Errors();
-  EXPECT_FALSE(Heard().second);
+TEST_F(WithSoundOnDisk, TheDeviceOpensOnlyForTheGamesSounds) {
+  // On the title nothing plays: the device stays closed and writes nothing.
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(Heard().first, 0u);
   Focus();
   Key("F9");
   // The served ball comes down onto the bar and bounces: its sound is played.
-  EXPECT_TRUE(WaitUntil([] { return Heard().second; }, kDeadline));
+  EXPECT_TRUE(WaitUntil([] { return Heard().second; }, kDeadline)) << game_->Errors();
 }
 
 // Under a window manager the window has a frame, and the serve centres the bar
@@ -252,13 +269,16 @@ TEST_F(UnderAWindowManager, ServesTheBarByTheFramedWidth) {
       << BarLeft() << " for a window " << outer_width << " wide";
 }
 
-// A machine without a sound device, or without any Japanese face: the game
-// runs all the same (silent, and with the menu in a face that lacks its
-// characters), and leaves cleanly.
+// A machine without a sound driver or device, or without any Japanese face:
+// the game runs all the same (silent, and with the menu in a face that lacks
+// its characters), and leaves cleanly. Nothing of the sound library's own
+// reaches the terminal: at most the program's one line.
 class Without : public GameWindow, public ::testing::WithParamInterface<std::string> {
  protected:
   std::vector<std::string> ExtraEnvironment() const override {
-    if (GetParam() == "SoundDevice") return {"SDL_AUDIODRIVER=no-such-driver"};
+    if (GetParam() == "SoundDriver") return {"SDL_AUDIODRIVER=no-such-driver"};
+    // ALSA starts, but the device it is told to open is not there.
+    if (GetParam() == "SoundDevice") return {"SDL_AUDIODRIVER=alsa", "AUDIODEV=zb-no-such-device"};
     return {"FONTCONFIG_FILE=" + LatinOnlyFontConfig()};
   }
 
@@ -298,14 +318,24 @@ TEST_P(Without, TheGameStillRunsAndEnds) {
   Focus();
   Key("F9");
   EXPECT_TRUE(Shows(started, kStillBands));
+  const std::string no_device = "zorumi-block: no sound device: the game plays without sound\n";
+  if (GetParam() != "JapaneseFont") {
+    // The ball comes down onto the bar: a sound, which no device plays.
+    EXPECT_TRUE(WaitUntil([&] { return game_->Errors() == no_device; }, kDeadline))
+        << game_->Errors();
+  }
   Key("alt+g");
   KeyThatEndsTheProgram("x");
   const std::optional<int> code = game_->Wait(kDeadline);
   ASSERT_TRUE(code.has_value()) << "still running";
   EXPECT_EQ(*code, 0) << game_->Errors();
+  // The silent driver's device is there: nothing to say. Without a device,
+  // the one line and nothing of the sound library's own.
+  EXPECT_EQ(game_->Errors(), GetParam() == "JapaneseFont" ? "" : no_device);
 }
 
-INSTANTIATE_TEST_SUITE_P(A, Without, ::testing::Values("SoundDevice", "JapaneseFont"),
+INSTANTIATE_TEST_SUITE_P(A, Without,
+                         ::testing::Values("SoundDriver", "SoundDevice", "JapaneseFont"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });

@@ -24,7 +24,7 @@ ALLOWED = {
     "platform/host": PORTABLE,
     "platform/headless": PORTABLE,
     "platform/web": PORTABLE + ["platform/headless"],
-    "platform/sdl": PORTABLE,
+    "platform/sdl": PORTABLE + ["platform/host"],
     "platform/x11": PORTABLE,
     "platform/fltk": PORTABLE + ["platform/host", "platform/x11"],
     "platform/win32": PORTABLE + ["platform/host"],

@@ -28,6 +28,16 @@ void UseDriver(const char* driver) {
   setenv("SDL_AUDIODRIVER", driver, 1);
 }
 
+template <class F>
+bool WaitUntil(F condition) {
+  const auto until = std::chrono::steady_clock::now() + kDeadline;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
 bool WaitUntilQuiet(const TSdlWaveOutput& out) {
   const auto until = std::chrono::steady_clock::now() + kDeadline;
   while (out.Playing()) {
@@ -103,7 +113,6 @@ const std::vector<std::int16_t> kShort = test::Pattern(2 * 4410, -9000, 3000);  
 
 TEST_F(DiskOutput, TheNewestSoundCutsOffTheOnePlaying) {
   auto out = std::make_unique<TSdlWaveOutput>();
-  ASSERT_TRUE(out->IsOpen());
   const Bytes first = test::Wave16(kLong, 1, 22050);
   const Bytes second = test::Wave16(kShort, 2, 22050);
   out->PlaySound(first.data(), first.size());
@@ -128,7 +137,6 @@ TEST_F(DiskOutput, ANullUnplayableOrReleasedImageStopsTheSound) {
   for (const char* way : ways) {
     SCOPED_TRACE(way);
     auto out = std::make_unique<TSdlWaveOutput>();
-    ASSERT_TRUE(out->IsOpen());
     auto sound = std::make_unique<Bytes>(test::Wave16(kLong, 1, 22050));
     out->PlaySound(sound->data(), sound->size());
     EXPECT_TRUE(out->Playing());
@@ -174,7 +182,6 @@ TEST_F(DiskOutput, ConvertsEveryFormatToTheDevice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto out = std::make_unique<TSdlWaveOutput>();
-    ASSERT_TRUE(out->IsOpen());
     out->PlaySound(c.file.data(), c.file.size());
     ASSERT_TRUE(WaitUntilQuiet(*out));
     Played played = Finish(out);
@@ -200,20 +207,37 @@ TEST(DummyOutput, PlaysInRealTimeAndShutsDownWhilePlaying) {
   for (const TSdlWaveOutput::TOptions& o : {TSdlWaveOutput::TOptions{}, options}) {
     SCOPED_TRACE(o.SampleRate);
     auto out = std::make_unique<TSdlWaveOutput>(o);
-    ASSERT_TRUE(out->IsOpen());
     out->PrepareSound(half_second.data(), half_second.size());
     EXPECT_EQ(out->CachedSounds(), 1u);
     out->PlaySound(half_second.data(), half_second.size());
     out->PlaySound(half_second.data(), half_second.size());
     EXPECT_EQ(out->CachedSounds(), 1u) << "parsed and converted once";
     EXPECT_TRUE(out->Playing());
+    EXPECT_TRUE(WaitUntil([&] { return out->IsOpen(); }));
     EXPECT_TRUE(WaitUntilQuiet(*out));
     out->PlaySound(long_one.data(), long_one.size());
     out.reset();  // stops the sound and closes the device
   }
 }
 
-TEST(NoDevice, EverythingIsSilentAndNothingFails) {
+TEST(DummyOutput, TheDeviceIsOpenOnlyAroundSounds) {
+  UseDriver("dummy");
+  const Bytes tick = test::Wave16(test::Pattern(441, 500, 100), 1, 22050);  // 20 ms
+  TSdlWaveOutput::TOptions options;
+  options.CloseAfter = 50ms;
+  TSdlWaveOutput out(options);
+  out.PrepareSound(tick.data(), tick.size());
+  EXPECT_FALSE(out.IsOpen()) << "nothing to play yet";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    out.PlaySound(tick.data(), tick.size());
+    EXPECT_TRUE(WaitUntil([&] { return out.IsOpen(); }));
+    EXPECT_TRUE(WaitUntilQuiet(out));
+    EXPECT_TRUE(WaitUntil([&] { return !out.IsOpen(); })) << "closed once quiet";
+  }
+}
+
+TEST(NoDevice, EverythingIsSilentNothingFailsAndItIsSaidOnce) {
   const struct {
     const char* name;
     const char* driver;
@@ -227,14 +251,20 @@ TEST(NoDevice, EverythingIsSilentAndNothingFails) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UseDriver(c.driver);
-    TSdlWaveOutput out;
-    EXPECT_FALSE(out.IsOpen());
+    int said = 0;
+    TSdlWaveOutput::TOptions options;
+    options.RetryAfter = 0ms;  // every sound tries the device again
+    TSdlWaveOutput out(options, [&said] { ++said; });
     out.PrepareSound(sound.data(), sound.size());
-    out.PlaySound(sound.data(), sound.size());
-    EXPECT_FALSE(out.Playing());
+    for (int i = 0; i < 3; ++i) {
+      out.PlaySound(sound.data(), sound.size());
+      EXPECT_TRUE(WaitUntilQuiet(out));
+      EXPECT_FALSE(out.IsOpen());
+    }
     out.PlaySound(nullptr, 0);
     out.ReleaseSound(sound.data());
     EXPECT_EQ(out.CachedSounds(), 0u);
+    EXPECT_EQ(said, 1);
   }
   unsetenv("AUDIODEV");
 }

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Counts how often each thread of zorumi-block wakes while the game sits idle:
+# on the title screen, and on the game-over screen once its sound has ended,
+# over SECONDS each, on a private Xvfb. A wake is one time the kernel scheduled
+# the thread (the third field of /proc/PID/task/TID/schedstat). Goal: no thread
+# wakes more than twice a second (the gamepad hot-plug poll included).
+#   scripts/measure-idle.sh [--driver NAME] [BUILD_DIR] [SECONDS]
+#                                             (defaults: alsa, build, 5)
+# --driver picks SDL's sound driver: alsa (the default) plays on ALSA's null
+# device, so that a working device and ALSA's own threads take part wherever
+# the machine has no sound card; dummy is SDL's silent driver; "system" leaves
+# the choice to SDL as on the player's machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+driver=alsa
+if [ "${1:-}" = --driver ]; then driver=${2:?}; shift 2; fi
+build=${1:-build}
+seconds=${2:-5}
+program=$build/zorumi-block
+[ -x "$program" ] || { echo "measure-idle: $program is missing; build first" >&2; exit 1; }
+for tool in Xvfb xdotool awk; do
+  command -v "$tool" >/dev/null || { echo "measure-idle: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec {fd}> "$work/display"
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null &
+pids+=("$!")
+exec {fd}>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
+[ "$DISPLAY" != ":" ] || { echo "measure-idle: Xvfb did not start" >&2; exit 1; }
+
+env=(ZB_STATE_LOG="$work/state")
+case "$driver" in
+  alsa) env+=(SDL_AUDIODRIVER=alsa AUDIODEV=null) ;;
+  system) ;;
+  *) env+=(SDL_AUDIODRIVER="$driver") ;;
+esac
+env "${env[@]}" "$program" 2>"$work/errors" &
+game=$!
+pids+=("$game")
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --class zorumi-block 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "measure-idle: the window did not appear" >&2; exit 1; }
+
+# Wakes of every thread over the next SECONDS: "name wakes-per-second" lines.
+count_wakes() {
+  for t in /proc/$game/task/*; do
+    echo "$(basename "$t") $(tr ' ' '_' < "$t/comm") $(awk '{ print $3 }' "$t/schedstat")"
+  done | sort > "$work/before"
+  sleep "$seconds"
+  for t in /proc/$game/task/*; do
+    echo "$(basename "$t") $(tr ' ' '_' < "$t/comm") $(awk '{ print $3 }' "$t/schedstat")"
+  done | sort > "$work/after"
+  join -a 2 "$work/before" "$work/after" | awk -v s="$seconds" '{
+    before = NF == 5 ? $3 : 0; after = NF == 5 ? $5 : $3; name = NF == 5 ? $2 : $2
+    printf "  thread %-16s %6.1f wakes a second\n", name, (after - before) / s
+    if ((after - before) / s > 2) over++
+  } END { exit over > 0 }'
+}
+
+status=0
+sleep 1  # the first paint, the sound and the pads set up after it
+echo "driver: $driver; title screen, $seconds s:"
+count_wakes || status=1
+
+# Lose a game: the bar held left from the serve, until the idle handler goes.
+xdotool windowfocus --sync "$window"
+xdotool keydown Left key --window "$window" F9
+for _ in $(seq 1200); do
+  if tail -n1 "$work/state" 2>/dev/null | grep -q ' go=1 .* idle=0 '; then break; fi
+  sleep 0.1
+done
+xdotool keyup Left
+tail -n1 "$work/state" | grep -q ' go=1 .* idle=0 ' || { echo "measure-idle: no game over" >&2; exit 1; }
+# The game-over sound, then the device closes and its driver rests.
+sleep 5
+echo "game-over screen, $seconds s:"
+count_wakes || status=1
+if [ -s "$work/errors" ]; then echo "the program said:"; sed 's/^/  /' "$work/errors"; fi
+[ "$status" -eq 0 ] && echo "every thread woke at most twice a second" ||
+  echo "some thread woke more than twice a second"
+exit "$status"
