@@ -19,7 +19,7 @@ TGameSession::TGameSession(
       direct_(form, application),
       door_(direct_),
       window_(make_window(door_)),
-      loop_(door_, *window_, services.Clock, FramePeriod),
+      loop_(door_, *window_, form.Canvas(), services.Clock, FramePeriod),
       pad_(window_->PadTargets()) {
   // Starting the sound and looking for pads take a while; the title
   // need not wait for them. Without a device the game plays silently.

@@ -76,9 +76,18 @@ sleep 1  # the first paint, the sound and the pads set up after it
 echo "driver: $driver; title screen, $seconds s:"
 count_wakes || status=1
 
-# Lose a game: the bar held left from the serve, until the idle handler goes.
+# Play until a sound has played (so that the sound device and its driver have
+# run), then lose the game: the bar held left until the idle handler goes.
 xdotool windowfocus --sync "$window"
-xdotool keydown Left key --window "$window" F9
+xdotool key --window "$window" F9
+# The first sound starts the wave output's own thread.
+threads() { ls "/proc/$game/task" | wc -l; }
+for _ in $(seq 300); do
+  [ "$(threads)" -gt 1 ] && break
+  sleep 0.1
+done
+[ "$(threads)" -gt 1 ] || { echo "measure-idle: no sound was played" >&2; exit 1; }
+xdotool keydown Left
 for _ in $(seq 1200); do
   if tail -n1 "$work/state" 2>/dev/null | grep -q ' go=1 .* idle=0 '; then break; fi
   sleep 0.1

@@ -69,7 +69,6 @@ class TMainWindow : public Fl_Window, public IHostWindow {
   void HideWindow() override { hide(); }
   bool WindowOpen() override { return !close_requested_ && shown(); }
   void WaitForEvents(std::optional<std::int64_t> wait_us) override;
-  bool HasChanges() override { return client_->HasChanges(); }
   void Present() override { client_->Present(); }
   bool Painted() const override { return client_->Painted(); }
 

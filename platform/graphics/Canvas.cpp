@@ -2,6 +2,9 @@
 // copies and masked pictures, every write clipped, every change recorded.
 #include "platform/graphics/Canvas.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <limits>
 
 #include "platform/graphics/Bitmap.h"
@@ -115,24 +118,71 @@ void TCanvas::ForEachClipped(const TRect& area, F f) {
       if (!part.IsEmpty()) f(part);
     }
   }
-  if (!written_.IsEmpty() && OnChange) OnChange(written_);
+  if (written_.IsEmpty()) return;
+  ++writes_;
+  if (OnChange) OnChange(written_);
 }
 
-void TCanvas::Touched(const TRect& r) {
-  if (r.IsEmpty()) return;
-  changed_.Add(r);
-  written_ = Union(written_, r);
+void TCanvas::Touched(const TWrite& w) {
+  if (w.Written.IsEmpty()) return;
+  changed_.Add(w.Changed);
+  written_ = Union(written_, w.Written);
 }
+
+namespace {
+
+// The rows a drawing step wrote and the rows among them it changed, as two
+// bounding rectangles.
+class TRowWrites {
+ public:
+  void Row(int y, int left, int right, bool changed) {
+    written_.Add(y, left, right);
+    if (changed) changed_.Add(y, left, right);
+  }
+  operator TCanvas::TWrite() const { return {written_.Rect(), changed_.Rect()}; }
+
+ private:
+  struct TBox {
+    int Left = INT_MAX, Top = INT_MAX, Right = INT_MIN, Bottom = INT_MIN;
+    void Add(int y, int left, int right) {
+      Left = std::min(Left, left);
+      Right = std::max(Right, right);
+      Top = std::min(Top, y);
+      Bottom = std::max(Bottom, y + 1);
+    }
+    TRect Rect() const { return Left < Right ? TRect{Left, Top, Right, Bottom} : TRect{}; }
+  };
+  TBox written_;
+  TBox changed_;
+};
+
+// Whether any of `n` pixels from `d` differs from those from `s`.
+inline bool Differs(const TColor* d, const TColor* s, std::size_t n) {
+  return std::memcmp(d, s, n * sizeof(TColor)) != 0;
+}
+
+// Whether any of `n` pixels from `d` is not `colour` (no early exit, so that it vectorizes).
+inline bool DiffersFrom(const TColor* d, TColor colour, std::size_t n) {
+  TColor any = 0;
+  for (std::size_t i = 0; i < n; ++i) any |= d[i] ^ colour;
+  return any != 0;
+}
+
+}  // namespace
 
 void TCanvas::FillRect(const TRect& r) {
   if (brush_.Style() == bsClear) return;
   const TColor colour = brush_.Color();
   ForEachClipped(r, [&](const TRect& c) {
+    const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
+    TRowWrites rows;
     for (int y = c.Top; y < c.Bottom; ++y) {
-      TColor* row = surface_.Row(y);
-      std::fill(row + c.Left, row + c.Right, colour);
+      TColor* row = surface_.Row(y) + c.Left;
+      const bool changes = DiffersFrom(row, colour, n);
+      if (changes) std::fill(row, row + n, colour);
+      rows.Row(y, c.Left, c.Right, changes);
     }
-    Touched(c);
+    Touched(rows);
   });
 }
 
@@ -159,31 +209,35 @@ inline long long Scale(long long d, long long dn, long long sn) {
 
 // Walks the pixels of `c` (part of `dest`) with their source pixels in `s`
 // (`src` stretched onto `dest`), skipping source pixels off the source surface;
-// put(dst_pixel, src_pixel) returns whether it wrote. Returns the area written.
+// put(dst_pixel, src_pixel) returns whether it wrote. Returns the area written
+// and the part of it that changed.
 template <class Put>
-TRect Blit(TPixelSurface& d, const TRect& c, const TRect& dest, const TPixelSurface& s,
-           const TRect& src, Put put) {
+TCanvas::TWrite Blit(TPixelSurface& d, const TRect& c, const TRect& dest, const TPixelSurface& s,
+                     const TRect& src, Put put) {
   const long long dw = static_cast<long long>(dest.Right) - dest.Left;
   const long long dh = static_cast<long long>(dest.Bottom) - dest.Top;
   const long long sw = static_cast<long long>(src.Right) - src.Left;
   const long long sh = static_cast<long long>(src.Bottom) - src.Top;
-  TRect touched;
+  TRowWrites rows;
   for (int y = c.Top; y < c.Bottom; ++y) {
     const long long sy = src.Top + Scale(static_cast<long long>(y) - dest.Top, dh, sh);
     if (sy < 0 || sy >= s.Height()) continue;
     const TColor* srow = s.Row(static_cast<int>(sy));
     TColor* drow = d.Row(y);
     int first = -1, last = -1;
+    bool changed = false;
     for (int x = c.Left; x < c.Right; ++x) {
       const long long sx = src.Left + Scale(static_cast<long long>(x) - dest.Left, dw, sw);
       if (sx < 0 || sx >= s.Width()) continue;
+      const TColor before = drow[x];
       if (!put(drow[x], srow[sx])) continue;
+      changed = changed || drow[x] != before;
       if (first < 0) first = x;
       last = x;
     }
-    if (first >= 0) touched = Union(touched, TRect{first, y, last + 1, y + 1});
+    if (first >= 0) rows.Row(y, first, last + 1, changed);
   }
-  return touched;
+  return rows;
 }
 
 }  // namespace
@@ -209,8 +263,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
   });
 }
 
-TRect TCanvas::CopySameSize(const TRect& c, const TRect& dest, const TPixelSurface& from,
-                            const TRect& src, TCopyMode mode) {
+TCanvas::TWrite TCanvas::CopySameSize(const TRect& c, const TRect& dest, const TPixelSurface& from,
+                                      const TRect& src, TCopyMode mode) {
   // The part of `c` whose source pixels lie on the source surface.
   const long long dx = static_cast<long long>(src.Left) - dest.Left;
   const long long dy = static_cast<long long>(src.Top) - dest.Top;
@@ -218,24 +272,38 @@ TRect TCanvas::CopySameSize(const TRect& c, const TRect& dest, const TPixelSurfa
   const int right = static_cast<int>(std::min<long long>(c.Right, from.Width() - dx));
   const int top = static_cast<int>(std::max<long long>(c.Top, -dy));
   const int bottom = static_cast<int>(std::min<long long>(c.Bottom, from.Height() - dy));
-  if (left >= right || top >= bottom) return TRect{};
+  if (left >= right || top >= bottom) return {};
   const std::size_t n = static_cast<std::size_t>(right - left);
+  TRowWrites rows;
   for (int y = top; y < bottom; ++y) {
     const TColor* s = from.Row(static_cast<int>(y + dy)) + (left + dx);
     TColor* d = surface_.Row(y) + left;
+    TColor any = 0;  // the bits this row changes
     switch (mode) {
       case cmSrcCopy:
-        std::copy(s, s + n, d);
+        if (Differs(d, s, n)) {
+          std::copy(s, s + n, d);
+          any = 1;
+        }
         break;
       case cmSrcAnd:
-        for (std::size_t i = 0; i < n; ++i) d[i] &= s[i];
+        for (std::size_t i = 0; i < n; ++i) {
+          const TColor v = d[i] & s[i];
+          any |= v ^ d[i];
+          d[i] = v;
+        }
         break;
       case cmSrcPaint:
-        for (std::size_t i = 0; i < n; ++i) d[i] = (d[i] | s[i]) & kColorMask;
+        for (std::size_t i = 0; i < n; ++i) {
+          const TColor v = (d[i] | s[i]) & kColorMask;
+          any |= v ^ d[i];
+          d[i] = v;
+        }
         break;
     }
+    rows.Row(y, left, right, any != 0);
   }
-  return TRect{left, top, right, bottom};
+  return rows;
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& src,
@@ -270,18 +338,21 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
                    static_cast<int>(std::min(kMaxEdge, static_cast<long long>(y) + h))};
   ForEachClipped(area, [&](const TRect& c) {
     const std::size_t width = static_cast<std::size_t>(c.Right - c.Left);
+    TRowWrites rows;
     if (opaque == nullptr) {
-      // Opaque pictures replace whole rows.
+      // Opaque pictures replace whole rows (those that differ).
       for (int py = c.Top; py < c.Bottom; ++py) {
         const TColor* src = colour + static_cast<std::size_t>(py - y) * stride + (c.Left - x);
-        std::copy(src, src + width, surface_.Row(py) + c.Left);
+        TColor* dst = surface_.Row(py) + c.Left;
+        const bool changes = Differs(dst, src, width);
+        if (changes) std::copy(src, src + width, dst);
+        rows.Row(py, c.Left, c.Right, changes);
       }
-      Touched(c);
+      Touched(rows);
       return;
     }
     // Masked pictures: each row's opaque pixels are found from both ends, and
     // the span between is blended without branches so that it vectorizes.
-    TRect touched;
     for (int py = c.Top; py < c.Bottom; ++py) {
       const std::size_t offset = static_cast<std::size_t>(py - y) * stride + (c.Left - x);
       const TColor* src = colour + offset;
@@ -291,14 +362,16 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
       if (first == width) continue;
       while (mask[last - 1] == 0) --last;
       TColor* dst = surface_.Row(py) + c.Left;
+      TColor any = 0;  // the bits this row changes
       for (std::size_t i = first; i < last; ++i) {
         const TColor keep = static_cast<TColor>(mask[i] != 0) - 1;  // all ones where clear
-        dst[i] = (src[i] & ~keep) | (dst[i] & keep);
+        const TColor v = (src[i] & ~keep) | (dst[i] & keep);
+        any |= v ^ dst[i];
+        dst[i] = v;
       }
-      touched = Union(touched, TRect{c.Left + static_cast<int>(first), py,
-                                     c.Left + static_cast<int>(last), py + 1});
+      rows.Row(py, c.Left + static_cast<int>(first), c.Left + static_cast<int>(last), any != 0);
     }
-    Touched(touched);
+    Touched(rows);
   });
 }
 
@@ -309,8 +382,11 @@ TColor TCanvas::Pixel(int x, int y) const {
 
 void TCanvas::SetPixel(int x, int y, TColor c) {
   ForEachClipped(TRect{x, y, x + 1, y + 1}, [&](const TRect& r) {
-    surface_.At(r.Left, r.Top) = c & kColorMask;
-    Touched(r);
+    TColor& pixel = surface_.At(r.Left, r.Top);
+    const TColor v = c & kColorMask;
+    const bool changes = pixel != v;
+    pixel = v;
+    Touched({r, changes ? r : TRect{}});
   });
 }
 

@@ -124,19 +124,30 @@ class TCanvas {
   // Sets one pixel, clipped like every write.
   void SetPixel(int x, int y, TColor c);
 
-  // The area changed since the last Take.
+  // The area whose pixels changed since the last Take: rows that a drawing
+  // call wrote with the colours they already had are left out, so that what
+  // is shown need not be put again.
   TChangedArea& Changed() { return changed_; }
 
-  // Called once after each drawing call that changed something, with the
-  // bounding rectangle of what it wrote.
+  // Called once after each drawing call that wrote something, with the
+  // bounding rectangle of what it wrote (changed or not).
   std::function<void(const TRect&)> OnChange;
+  // How many drawing calls have written something so far: a host tells by it
+  // whether the game drew (a frame ran), whether or not a pixel changed.
+  std::uint64_t Writes() const { return writes_; }
+
+  // What a drawing step wrote, and the part of it whose pixels changed.
+  struct TWrite {
+    TRect Written;
+    TRect Changed;
+  };
 
  private:
-  // Records a written area; the call's OnChange follows when it is done.
-  void Touched(const TRect& r);
-  // CopyRect's unstretched copy of the part `c` of `dest`; returns the area written.
-  TRect CopySameSize(const TRect& c, const TRect& dest, const TPixelSurface& from, const TRect& src,
-                     TCopyMode mode);
+  // Records a step's writes; the call's OnChange follows when it is done.
+  void Touched(const TWrite& w);
+  // CopyRect's unstretched copy of the part `c` of `dest`.
+  TWrite CopySameSize(const TRect& c, const TRect& dest, const TPixelSurface& from,
+                      const TRect& src, TCopyMode mode);
   // Calls f(rect) for each part of `area` that writes may reach, then reports
   // the change of the whole call.
   template <class F>
@@ -148,6 +159,7 @@ class TCanvas {
   std::optional<std::vector<TRect>> clip_;
   TChangedArea changed_;
   TRect written_;  // by the drawing call under way
+  std::uint64_t writes_ = 0;
 };
 
 }  // namespace zb

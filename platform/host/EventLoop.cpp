@@ -6,9 +6,9 @@
 
 namespace zb {
 
-TEventLoop::TEventLoop(IGameInput& input, IHostWindow& window, TMonotonicClock& clock,
-                       std::uint32_t frame_period_ms)
-    : input_(input), window_(window), clock_(clock), pacer_(frame_period_ms) {}
+TEventLoop::TEventLoop(IGameInput& input, IHostWindow& window, const TCanvas& canvas,
+                       TMonotonicClock& clock, std::uint32_t frame_period_ms)
+    : input_(input), window_(window), canvas_(canvas), clock_(clock), pacer_(frame_period_ms) {}
 
 TEventLoop::~TEventLoop() {
   if (frame_log_ != nullptr) std::fclose(frame_log_);
@@ -41,8 +41,9 @@ void TEventLoop::Run() {
 void TEventLoop::IdleOnce() {
   const std::uint64_t reads = clock_.Reads();
   const std::int64_t start_us = TMonotonicClock::NowMicroseconds();
+  const std::uint64_t writes = canvas_.Writes();
   const bool done = input_.Idle();
-  const bool drew = window_.HasChanges();
+  const bool drew = canvas_.Writes() != writes;
   window_.Present();  // a frame goes to the screen at once, not after the wait
   if (drew && frame_log_ != nullptr) std::fprintf(frame_log_, "%" PRId64 "\n", start_us);
   std::optional<std::int64_t> tick;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/forms/GameInput.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/host/FramePacer.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MonotonicClock.h"
@@ -22,7 +23,8 @@ class TEventLoop {
  public:
   // `frame_period_ms`: how often the game steps a frame, a pacing hint.
   // The idle calls go to the game through `input`.
-  TEventLoop(IGameInput& input, IHostWindow& window, TMonotonicClock& clock,
+  // The game draws on `canvas`: an idle call that drew on it ran a frame.
+  TEventLoop(IGameInput& input, IHostWindow& window, const TCanvas& canvas, TMonotonicClock& clock,
              std::uint32_t frame_period_ms);
   ~TEventLoop();
   TEventLoop(const TEventLoop&) = delete;
@@ -52,6 +54,7 @@ class TEventLoop {
 
   IGameInput& input_;
   IHostWindow& window_;
+  const TCanvas& canvas_;
   TMonotonicClock& clock_;
   TFramePacer pacer_;
   std::optional<std::int64_t> wait_us_ = 0;  // nothing: until an event arrives

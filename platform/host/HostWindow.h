@@ -29,8 +29,6 @@ class IHostWindow {
   // screen before sleeping.
   virtual void WaitForEvents(std::optional<std::int64_t> wait_us) = 0;
 
-  // Whether the game changed anything that is not on screen yet.
-  virtual bool HasChanges() = 0;
   // Puts what the game changed on screen now, and answers the window
   // system's repaint requests.
   virtual void Present() = 0;

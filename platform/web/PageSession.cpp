@@ -136,9 +136,10 @@ void TPageSession::AfterEvent() {
 
 void TPageSession::IdleOnce() {
   const std::int64_t start_us = clock_.NowMicroseconds();
+  const std::uint64_t writes = form_.Canvas().Writes();
   const bool done = application_.DoIdle();
   if (ended_) return;
-  const bool drew = HasChanges();
+  const bool drew = form_.Canvas().Writes() != writes;
   Present();
   if (drew) ++frames_;
   if (done) {

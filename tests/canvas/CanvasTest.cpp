@@ -222,6 +222,7 @@ TEST(CanvasChangedArea, RecordsMergesAndHandsOver) {
   EXPECT_TRUE(canvas.Changed().Empty());
 
   // Many scattered changes: a few rectangles that still cover every one.
+  canvas.Brush().SetColor(RGB(1, 2, 3));
   std::vector<TRect> drawn;
   for (int i = 0; i < 20; ++i) {
     drawn.push_back(Bounds((i * 37) % 90, (i * 53) % 90, 3, 3));
@@ -234,6 +235,24 @@ TEST(CanvasChangedArea, RecordsMergesAndHandsOver) {
     for (const TRect& r : rects) covered = covered || Intersect(r, d) == d;
     EXPECT_TRUE(covered) << d.Left << "," << d.Top;
   }
+}
+
+TEST(CanvasChangedArea, LeavesOutRowsWrittenWithTheColoursTheyHad) {
+  TPixelSurface s(20, 20, kBack);
+  TCanvas canvas(s);
+  std::vector<TRect> told;
+  canvas.OnChange = [&](const TRect& r) { told.push_back(r); };
+  canvas.Brush().SetColor(kBack);
+  canvas.FillRect(Rect(0, 0, 20, 20));  // as it was
+  TPixelSurface picture(4, 3, kBack);
+  picture.At(1, 2) = kInk;  // only its last row differs from the ground
+  canvas.DrawPicture(5, 5, picture.Data(), nullptr, 4, 3, 4);
+  canvas.CopyRect(Rect(10, 10, 14, 13), canvas, Rect(10, 0, 14, 3));  // the same colours
+  canvas.SetPixel(0, 0, kBack);
+  EXPECT_EQ(canvas.Changed().Rects(), (std::vector<TRect>{Rect(5, 7, 9, 8)}));
+  // Every call wrote, and says so.
+  EXPECT_EQ(told, (std::vector<TRect>{Rect(0, 0, 20, 20), Rect(5, 5, 9, 8), Rect(10, 10, 14, 13),
+                                      Rect(0, 0, 1, 1)}));
 }
 
 TEST(CanvasChangedArea, OneNotificationPerCallWithTheAreaWritten) {
