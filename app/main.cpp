@@ -18,6 +18,7 @@
 #include "platform/fltk/Display.h"
 #include "platform/fltk/FocusedKeyboard.h"
 #include "platform/fltk/MainWindow.h"
+#include "platform/fltk/MenuFont.h"
 #include "platform/fltk/QuitSignals.h"
 #include "platform/services/DesktopScale.h"
 #include "platform/x11/XDisplay.h"
@@ -110,6 +111,9 @@ int EndTheProgram(const zb::TCommandLine& options, zb::TRecordingFiles& files,
 int RunGame(const zb::TCommandLine& options) {
   zb::TRecordingFiles files = zb::OpenRecordingFiles(kProgram, options);
   if (files.ExitCode != 0) return files.ExitCode;
+  // The menu's font is looked up once the window is built; reading the font
+  // configuration meanwhile overlaps opening the display and reading the form.
+  zb::StartLoadingFonts();
   if (!OpenTheDisplay()) return 1;
   zb::TFocusedKeyboard keyboard;
   zb::TSessionServices services(keyboard);

@@ -14,6 +14,7 @@ constexpr const char* kMetricCompatible[] = {"IPAPGothic", "IPAexGothic"};
 #ifdef ZB_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 
+#include <future>
 #include <memory>
 
 namespace zb {
@@ -47,12 +48,23 @@ std::unique_ptr<FcCharSet, TCharSetFree> CharsOf(const std::string& text) {
   return chars;
 }
 
+// The configuration being read by StartLoadingFonts, if it was called.
+std::shared_future<bool>& Loading() {
+  static std::shared_future<bool> loading;
+  return loading;
+}
+
 bool Init() {
-  static const bool ok = FcInit() == FcTrue;
+  static const bool ok = Loading().valid() ? Loading().get() : FcInit() == FcTrue;
   return ok;
 }
 
 }  // namespace
+
+void StartLoadingFonts() {
+  if (Loading().valid()) return;
+  Loading() = std::async(std::launch::async, [] { return FcInit() == FcTrue; }).share();
+}
 
 bool FontFamilyCovers(const std::string& family, const std::string& text) {
   if (!Init() || family.empty()) return false;
@@ -98,6 +110,8 @@ std::string ChooseMenuFontFamily(const std::string& form_font, const std::string
 #else  // built without fontconfig's headers: no lookup, the first compatible face by name
 
 namespace zb {
+
+void StartLoadingFonts() {}
 
 bool FontFamilyCovers(const std::string&, const std::string&) {
   return false;

@@ -8,6 +8,11 @@
 
 namespace zb {
 
+// Starts reading the font configuration on a thread of its own, so that it
+// overlaps the program's other start-up work; the first lookup below waits
+// for it. Without this call the first lookup reads it itself.
+void StartLoadingFonts();
+
 // The family to use for `text` given the form's font name, or an empty string
 // when no installed face has all its characters (FLTK's default face is kept;
 // some characters then show as boxes, and the game runs all the same).

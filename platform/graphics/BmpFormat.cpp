@@ -136,26 +136,44 @@ std::vector<TColor> ReadPalette(std::span<const std::uint8_t> file, const Header
   return palette;
 }
 
+// One row of `w` palette indices of `Bits` bits each, most significant first.
+// An index beyond a short palette fails; a full palette needs no look.
+template <int Bits>
+void ReadIndexedRow(const std::uint8_t* src, int w, const std::vector<TColor>& pal, TColor* dst) {
+  constexpr int kPerByte = 8 / Bits;
+  constexpr unsigned kMask = (1u << Bits) - 1;
+  const bool full = pal.size() > kMask;
+  for (int x = 0; x < w; ++x) {
+    const int shift = 8 - Bits * (x % kPerByte + 1);
+    const std::size_t index = (src[x / kPerByte] >> shift) & kMask;
+    if (!full && index >= pal.size())
+      Fail("pixel index " + std::to_string(index) + " beyond the palette");
+    dst[x] = pal[index];
+  }
+}
+
 void ReadRows(std::span<const std::uint8_t> file, const Header& h, const std::vector<TColor>& pal,
               TPixelSurface& out) {
   const std::size_t stride = RowStride(h.width, h.bits);
   const int w = static_cast<int>(h.width);
   const int ht = static_cast<int>(h.height);
-  const int mask = (1 << std::min(h.bits, 8)) - 1;
   for (int row = 0; row < ht; ++row) {
     const std::uint8_t* src = file.data() + h.pixels_at + static_cast<std::size_t>(row) * stride;
     TColor* dst = out.Row(h.top_down ? row : ht - 1 - row);
-    if (h.bits >= 24) {
-      const int step = h.bits / 8;
-      for (int x = 0; x < w; ++x, src += step) dst[x] = RGB(src[2], src[1], src[0]);
-      continue;
-    }
-    const int per_byte = 8 / h.bits;
-    for (int x = 0; x < w; ++x) {
-      const int shift = 8 - h.bits * (x % per_byte + 1);
-      const std::size_t index = (src[x / per_byte] >> shift) & mask;
-      if (index >= pal.size()) Fail("pixel index " + std::to_string(index) + " beyond the palette");
-      dst[x] = pal[index];
+    switch (h.bits) {
+      case 1:
+        ReadIndexedRow<1>(src, w, pal, dst);
+        break;
+      case 4:
+        ReadIndexedRow<4>(src, w, pal, dst);
+        break;
+      case 8:
+        ReadIndexedRow<8>(src, w, pal, dst);
+        break;
+      default: {
+        const int step = h.bits / 8;
+        for (int x = 0; x < w; ++x, src += step) dst[x] = RGB(src[2], src[1], src[0]);
+      }
     }
   }
 }
