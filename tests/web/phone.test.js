@@ -2,7 +2,7 @@
 // window fitted to the viewport in portrait and landscape and fitted anew on
 // rotation, with whole device pixels to the game pixel (the title equal to
 // the replay tool's enlarged, pixel for pixel), smooth only where it must
-// shrink; and play by touch: a tap on Start, a finger steering the bar until
+// shrink, the mouse in game pixels on it; and play by touch: a tap on Start, a finger steering the bar until
 // it is under it, two fingers, the screen kept awake, the menu by taps, three
 // balls lost and a tap on Continue, and the game so far saved as a recording
 // that the native replay tool plays to its final line and its last picture.
@@ -119,6 +119,22 @@ describe('the page fitted to the screen', () => {
       }
     });
   }
+});
+
+describe('the mouse on an enlarged playfield', () => {
+  it('points and clicks in game pixels', { timeout: 60000 }, async () => {
+    const { game, close } = await openAt(1, { width: 1280, height: 1160 }, false);
+    try {
+      const at = await game.pointAt(START.x, START.y);
+      await game.page.mouse.move(at.x, at.y);
+      await game.shows(enlarge(expectedScreen(`move ${START.x} ${START.y}\n`), 2));
+      await game.page.mouse.down();
+      await game.until(() => window.zorumiStatus.state().playing);
+      await game.page.mouse.up();
+    } finally {
+      await close();
+    }
+  });
 });
 
 describe('play by touch on a phone', () => {
