@@ -7,51 +7,36 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, describe, it } = require('node:test');
-const { launchBrowser } = require('./support/browser.js');
-const { GamePage } = require('./support/game-page.js');
+const { describe, it } = require('node:test');
+const { GamePage, siteAndBrowser } = require('./support/game-page.js');
 const { expectedScreen } = require('./support/replay.js');
-const { serveSite } = require('./support/server.js');
-const { SITE } = require('./support/paths.js');
 
 const START = { x: 250, y: 300 };
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serveSite(SITE);
-  browser = await launchBrowser();
-  // One standard pad, none shown until the test connects it.
-  await browser.context.addInitScript(() => {
-    const pad = {
-      id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-      axes: [0, 0, 0, 0],
-      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
-    };
-    let shown = false;
-    Navigator.prototype.getGamepads = () => [shown ? pad : null, null, null, null];
-    window.testPad = {
-      connect() {
-        shown = true;
-        const event = new Event('gamepadconnected');
-        Object.defineProperty(event, 'gamepad', { value: pad });
-        window.dispatchEvent(event);
-      },
-      button(index, pressed) {
-        pad.buttons[index] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
-      },
-      stick(x) {
-        pad.axes[0] = x;
-      },
-    };
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+// One standard pad, none shown until the test connects it.
+const held = siteAndBrowser((context) => context.addInitScript(() => {
+  const pad = {
+    id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  let shown = false;
+  Navigator.prototype.getGamepads = () => [shown ? pad : null, null, null, null];
+  window.testPad = {
+    connect() {
+      shown = true;
+      const event = new Event('gamepadconnected');
+      Object.defineProperty(event, 'gamepad', { value: pad });
+      window.dispatchEvent(event);
+    },
+    button(index, pressed) {
+      pad.buttons[index] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
+    },
+    stick(x) {
+      pad.axes[0] = x;
+    },
+  };
+}));
 
 const PRESS = 0;
 const START_BUTTON = 9;
@@ -61,7 +46,7 @@ const DPAD_RIGHT = 15;
 describe('a gamepad in the page', () => {
   it('connected while the page is open: start begins a game, d-pad and stick move the bar',
     { timeout: 60000 }, async () => {
-      const game = await GamePage.open(browser.context, site.url);
+      const game = await GamePage.open(held.browser.context, held.site.url);
       try {
         await game.status(() => window.testPad.connect());
         await game.status((b) => window.testPad.button(b, true), START_BUTTON);
@@ -84,7 +69,7 @@ describe('a gamepad in the page', () => {
     });
 
   it('on the title, down points at Start and the press button presses it', { timeout: 60000 }, async () => {
-    const game = await GamePage.open(browser.context, site.url);
+    const game = await GamePage.open(held.browser.context, held.site.url);
     try {
       await game.status(() => window.testPad.connect());
       await game.status((b) => window.testPad.button(b, true), DPAD_DOWN);

@@ -10,28 +10,14 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { after, before, describe, it } = require('node:test');
-const { launchBrowser } = require('./support/browser.js');
-const { GamePage } = require('./support/game-page.js');
+const { describe, it } = require('node:test');
+const { GamePage, siteAndBrowser } = require('./support/game-page.js');
 const { readPng, run } = require('./support/replay.js');
-const { serveSite } = require('./support/server.js');
-const { SITE } = require('./support/paths.js');
 
 const DESKTOP_GAME = path.join(__dirname, 'fixtures', 'desktop-game.rec');
 const CONTINUE = { x: 250, y: 350 };
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serveSite(SITE);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const held = siteAndBrowser();
 
 // The native replay tool's last picture of a recording.
 function nativeEnd(file) {
@@ -58,7 +44,7 @@ function drop(game, name, text) {
 describe('recordings opened in the page', () => {
   it('a desktop recording plays to the native last picture, then goes on live', { timeout: 60000 },
     async () => {
-      const game = await GamePage.open(browser.context, site.url);
+      const game = await GamePage.open(held.browser.context, held.site.url);
       try {
         await drop(game, 'desktop-game.rec', fs.readFileSync(DESKTOP_GAME, 'utf8'));
         await game.until(() => window.zorumiStatus.playback === 'playing');
@@ -80,7 +66,7 @@ describe('recordings opened in the page', () => {
 
   it('a file that is not a recording is named with its line, and the game runs on', { timeout: 60000 },
     async () => {
-      const game = await GamePage.open(browser.context, site.url);
+      const game = await GamePage.open(held.browser.context, held.site.url);
       try {
         await game.page.keyboard.press('F9');
         await game.until(() => window.zorumiStatus.frames >= 10);

@@ -6,8 +6,12 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const { after, before } = require('node:test');
 const { PNG } = require('pngjs');
+const { launchBrowser } = require('./browser.js');
+const { SITE } = require('./paths.js');
 const { crop, firstDifference } = require('./pixels.js');
+const { serveSite } = require('./server.js');
 
 const DEADLINE = 15000; // generous: a loaded two-core machine
 const POLL_MS = 50;
@@ -132,4 +136,21 @@ class GamePage {
   }
 }
 
-module.exports = { GamePage, DEADLINE };
+// Serves the built site and starts a browser before a file's tests, and stops
+// both after them; the object returned holds them ({ site, browser }) meanwhile.
+// `prepare(context)` may set the browser's context up first.
+function siteAndBrowser(prepare) {
+  const held = {};
+  before(async () => {
+    held.site = await serveSite(SITE);
+    held.browser = await launchBrowser();
+    if (prepare) await prepare(held.browser.context);
+  });
+  after(async () => {
+    await held.browser?.close();
+    await held.site?.close();
+  });
+  return held;
+}
+
+module.exports = { GamePage, DEADLINE, siteAndBrowser };
