@@ -2,10 +2,11 @@
 // window fitted to the viewport in portrait and landscape and fitted anew on
 // rotation, with whole device pixels to the game pixel (the title equal to
 // the replay tool's enlarged, pixel for pixel), smooth only where it must
-// shrink, the mouse in game pixels on it; and play by touch: a tap on Start, a finger steering the bar until
-// it is under it, two fingers, the screen kept awake, the menu by taps, three
-// balls lost and a tap on Continue, and the game so far saved as a recording
-// that the native replay tool plays to its final line and its last picture.
+// shrink, the mouse in game pixels on it; and play by touch: a tap on Start
+// (the sound unlocked by it), a finger steering the bar until it is under it,
+// two fingers, the screen kept awake, the menu by taps, three balls lost and a
+// tap on Continue, and the game so far saved as a recording that the native
+// replay tool plays to its final line and its last picture.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -188,10 +189,12 @@ describe('play by touch on a phone', () => {
     }
   }
 
-  withFingers('a tap on Start begins stage one, and the screen is kept awake', async () => {
+  withFingers('a tap on Start begins stage one, with sound, and the screen is kept awake', async () => {
+    assert.equal(await game.status(() => window.zorumiStatus.audioState), 'locked');
     await game.tap(START.x, START.y);
     await game.until(() => window.zorumiStatus.state().playing);
     assert.equal((await game.state()).stage, 1);
+    await game.until(() => window.zorumiStatus.audioState === 'running');
     await game.until(() => window.zorumiStatus.wakeLock);
   });
 
