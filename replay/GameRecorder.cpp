@@ -11,12 +11,17 @@ namespace zb {
 TGameRecorder::TGameRecorder(IGameInput& next, TForm1& game, TServiceTaps& taps,
                              ITickCounter& ticks, std::FILE* file,
                              std::function<std::int64_t()> now_us)
+    : TGameRecorder(next, game, taps, ticks, FileSink(file), std::move(now_us)) {}
+
+TGameRecorder::TGameRecorder(IGameInput& next, TForm1& game, TServiceTaps& taps,
+                             ITickCounter& ticks, TScriptSink sink,
+                             std::function<std::int64_t()> now_us)
     : next_(next),
       game_(game),
       taps_(taps),
       ticks_(ticks),
       writer_(
-          file, [this] { return Header(); }, now_us),
+          std::move(sink), [this] { return Header(); }, std::move(now_us)),
       replay_tick_(kReplayStartTick) {
   outer_width_ = game_.OuterWidthProvider([this] { return PinnedWidth(); });
 }
@@ -110,6 +115,10 @@ std::optional<std::int64_t> TGameRecorder::Pump() {
 
 std::string TGameRecorder::FinalLine() const {
   return "# final " + TraceLine(last_cmd_, replay_tick_, game_, last_sounds_);
+}
+
+bool TGameRecorder::Flush() {
+  return writer_.Pump(true);
 }
 
 bool TGameRecorder::Finish() {

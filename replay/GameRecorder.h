@@ -30,6 +30,9 @@ class TGameRecorder final : public IGameInput {
   // the game's outer width back to the window when it ends.
   TGameRecorder(IGameInput& next, TForm1& game, TServiceTaps& taps, ITickCounter& ticks,
                 std::FILE* file, std::function<std::int64_t()> now_us);
+  // The same, the script going to `sink` (a host without files keeps it in memory).
+  TGameRecorder(IGameInput& next, TForm1& game, TServiceTaps& taps, ITickCounter& ticks,
+                TScriptSink sink, std::function<std::int64_t()> now_us);
   ~TGameRecorder() override;
   TGameRecorder(const TGameRecorder&) = delete;
   TGameRecorder& operator=(const TGameRecorder&) = delete;
@@ -47,6 +50,9 @@ class TGameRecorder final : public IGameInput {
   std::optional<std::int64_t> Pump();
   // The last line: "# final " and the replay tool's trace line for the last step.
   std::string FinalLine() const;
+  // Writes everything that waits now, and goes on recording. Returns false
+  // when a write failed.
+  bool Flush();
   // Writes everything and the last line. Returns false when a write failed.
   bool Finish();
 

@@ -7,9 +7,19 @@
 
 namespace zb {
 
+TScriptSink FileSink(std::FILE* file) {
+  return [file](std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+  };
+}
+
 TScriptWriter::TScriptWriter(std::FILE* file, std::function<std::string()> header,
                              std::function<std::int64_t()> now_us)
-    : file_(file), header_(std::move(header)), now_us_(std::move(now_us)) {}
+    : TScriptWriter(FileSink(file), std::move(header), std::move(now_us)) {}
+
+TScriptWriter::TScriptWriter(TScriptSink sink, std::function<std::string()> header,
+                             std::function<std::int64_t()> now_us)
+    : sink_(std::move(sink)), header_(std::move(header)), now_us_(std::move(now_us)) {}
 
 void TScriptWriter::EndRun() {
   if (runs_ == 0) return;
@@ -46,8 +56,7 @@ bool TScriptWriter::Pump(bool force) {
   out += waiting_;
   waiting_.clear();
   waiting_since_.reset();
-  if (std::fwrite(out.data(), 1, out.size(), file_) != out.size() || std::fflush(file_) != 0)
-    failed_ = true;
+  if (!sink_(out)) failed_ = true;
   return !failed_;
 }
 

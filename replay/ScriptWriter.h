@@ -8,8 +8,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zb {
+
+// Where a script's text goes, a piece at a time: false when it could not be kept.
+using TScriptSink = std::function<bool(std::string_view text)>;
+// Writes to `file` and flushes it at once (the file is not closed).
+TScriptSink FileSink(std::FILE* file);
 
 class TScriptWriter {
  public:
@@ -20,6 +26,9 @@ class TScriptWriter {
   // lines that open the script (each ending in a newline), asked for just
   // before the first bytes are written; `now_us` tells the time.
   TScriptWriter(std::FILE* file, std::function<std::string()> header,
+                std::function<std::int64_t()> now_us);
+  // The same, writing to `sink` (a host without files keeps the script in memory).
+  TScriptWriter(TScriptSink sink, std::function<std::string()> header,
                 std::function<std::int64_t()> now_us);
 
   // One script line, without its newline.
@@ -39,7 +48,7 @@ class TScriptWriter {
  private:
   void EndRun();
 
-  std::FILE* file_;
+  TScriptSink sink_;
   std::function<std::string()> header_;
   bool started_ = false;
   bool failed_ = false;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the game for web browsers with the web toolchain (Debian's emscripten):
-# the page in build-web/site/ (index.html, its script and its WebAssembly; any
-# static server serves it) and the replay tool for node, build-web/zorumi-replay.js.
+# the page in build-web/site/ (index.html, its scripts, its WebAssembly, its
+# manifest, icons and service worker; any static server serves it) and the replay tool for node, build-web/zorumi-replay.js.
 # Installs the toolchain first where it is missing. libjpeg-turbo is built from
 # Debian's source package of the very version the desktop build links, once
 # per build folder.
 #   build-web.sh [BUILD_DIR]      (default build-web)
-# ZB_HOST_PACK=PATH: a native zorumi-pack to use instead of building one.
+# ZB_HOST_PACK=PATH, ZB_HOST_ICONS=PATH: a native zorumi-pack and zorumi-icons
+# to use instead of building them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build-web}
@@ -53,23 +54,38 @@ if [ ! -f "$jpeg/lib/libjpeg.a" ]; then
 fi
 jpeg_abs=$(cd "$jpeg" && pwd)
 
-# ---- The packer, built natively: it packs the stored form on this machine ----
-# ZB_HOST_PACK may name a native zorumi-pack already built from this tree.
+# ---- The packer and the icon tool, built natively: they run on this machine --
+# ZB_HOST_PACK and ZB_HOST_ICONS may name a native zorumi-pack and zorumi-icons
+# already built from this tree; what is not named is built here.
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+host=$out/host
+host_targets=()
 if [ -n "${ZB_HOST_PACK:-}" ] && [ -x "$ZB_HOST_PACK" ]; then
-  pack=$(cd "$(dirname "$ZB_HOST_PACK")" && pwd)/$(basename "$ZB_HOST_PACK")
+  pack=$(absolute "$ZB_HOST_PACK")
 else
-  echo "== the stored form's packer for this machine"
-  host=$out/host
+  host_targets+=(zorumi-pack)
+  pack=""
+fi
+if [ -n "${ZB_HOST_ICONS:-}" ] && [ -x "$ZB_HOST_ICONS" ]; then
+  icons=$(absolute "$ZB_HOST_ICONS")
+else
+  host_targets+=(zorumi-icons)
+  icons=""
+fi
+if [ ${#host_targets[@]} -gt 0 ]; then
+  echo "== ${host_targets[*]} for this machine"
   cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_HOST=OFF \
     -DZB_BUILD_TESTS=OFF -DZB_BUILD_BENCH=OFF > "$out/host-configure.log" ||
     { cat "$out/host-configure.log" >&2; exit 1; }
-  cmake --build "$host" -j "$jobs" --target zorumi-pack
-  pack=$(cd "$host" && pwd)/zorumi-pack
+  cmake --build "$host" -j "$jobs" --target "${host_targets[@]}"
+  [ -n "$pack" ] || pack=$(absolute "$host/zorumi-pack")
+  [ -n "$icons" ] || icons=$(absolute "$host/zorumi-icons")
 fi
 
 # ---- The page and the node replay tool ---------------------------------------
 echo "== the page and the node replay tool"
 emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_HOST_PACK="$pack" \
+  -DZB_HOST_ICONS="$icons" \
   -DJPEG_INCLUDE_DIR="$jpeg_abs/include" -DJPEG_LIBRARY="$jpeg_abs/lib/libjpeg.a" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$node;--no-experimental-fetch" > "$out/configure.log" ||
   { cat "$out/configure.log" >&2; exit 1; }

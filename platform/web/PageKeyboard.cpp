@@ -1,4 +1,4 @@
-// Held keys from key events, gated by the page's focus.
+// Held keys from key events, a pad and a finger, gated by the page's focus.
 #include "platform/web/PageKeyboard.h"
 
 namespace zb {
@@ -14,7 +14,9 @@ void TPageKeyboard::SetFocused(bool focused) {
 }
 
 std::int16_t TPageKeyboard::GetKeyState(int virtual_key) {
-  return focused_ ? held_.GetKeyState(virtual_key) : std::int16_t{0};
+  if (!focused_) return 0;
+  return static_cast<std::int16_t>(held_.GetKeyState(virtual_key) | pad_.GetKeyState(virtual_key) |
+                                   touch_.GetKeyState(virtual_key));
 }
 
 }  // namespace zb

@@ -124,15 +124,23 @@ bool TPageMenu::Click(int id) {
   if (id < 0 || static_cast<std::size_t>(id) >= items_.size()) return false;
   TMenuItem* item = items_[static_cast<std::size_t>(id)];
   if (item->Count() > 0) return false;
-  item->Click();
+  Pick(*item);
   return true;
 }
 
 bool TPageMenu::ShortCut(int shortcut) {
   TMenuItem* item = menu_ != nullptr ? menu_->FindShortCut(shortcut) : nullptr;
   if (item == nullptr) return false;
-  item->Click();
+  Pick(*item);
   return true;
+}
+
+void TPageMenu::Pick(TMenuItem& item) {
+  if (OnPick) {
+    OnPick(item);
+  } else {
+    item.Click();
+  }
 }
 
 }  // namespace zb

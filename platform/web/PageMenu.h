@@ -46,8 +46,12 @@ class TPageMenu {
 
   // Called after any item's caption, shortcut, enabled state or sub-items changed.
   std::function<void()> OnChange;
+  // How Click and ShortCut click an item: unassigned, the item's own Click; a
+  // host sends the pick through its input door instead.
+  std::function<void(TMenuItem&)> OnPick;
 
  private:
+  void Pick(TMenuItem& item);
   void Number(const TMenuItem& parent);
   // Appends the entries of `parent`, numbered from `next_id` in the order Number gives.
   void Describe(const TMenuItem& parent, std::string& out, int& next_id) const;

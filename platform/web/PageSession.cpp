@@ -1,6 +1,8 @@
 // The page's events, presentation and pacing for the form.
 #include "platform/web/PageSession.h"
 
+#include <algorithm>
+
 #include "platform/forms/Composition.h"
 #include "platform/forms/Repaint.h"
 #include "platform/web/KeyNames.h"
@@ -25,7 +27,9 @@ TPageSession::TPageSession(TForm& form, TApplication& application, TPageKeyboard
       keyboard_(keyboard),
       clock_(clock),
       view_(view),
+      direct_(form, application),
       menu_(form.Menu()),
+      pad_(PadTargets()),
       period_us_(std::int64_t{frame_period_ms} * 1000),
       pictures_(PictureControls(form)) {
   for (int i = 0; i < form_.ComponentCount(); ++i) {
@@ -35,6 +39,11 @@ TPageSession::TPageSession(TForm& form, TApplication& application, TPageKeyboard
     control->OnStateChange = [this](TControl* c) { ControlChanged(c); };
   }
   menu_.OnChange = [this] { view_.ShowMenu(menu_.Describe()); };
+  // A pick goes through the door, as the window's menu sends it; an item shown
+  // disabled does not answer.
+  menu_.OnPick = [this](TMenuItem& item) {
+    if (item.Enabled()) door_.MenuPick(item);
+  };
   form_.OnCloseRequest = [this] {
     ended_ = true;
     wait_us_.reset();
@@ -50,10 +59,15 @@ TPageSession::~TPageSession() {
   form_.OuterWidthProvider(std::move(previous_outer_width_));
 }
 
+void TPageSession::SteerBar(std::function<int()> bar_centre, int slack) {
+  bar_centre_ = std::move(bar_centre);
+  slack_ = slack;
+}
+
 void TPageSession::Start() {
   view_.ShowMenu(menu_.Describe());
   const TRect whole = form_.Surface().BoundsRect();
-  RepaintExposed(form_, whole);
+  door_.Repaint(whole);
   form_.Canvas().Changed().Take();  // all inside the area uploaded now
   waiting_ = TChangedArea{};
   Upload(whole);
@@ -92,7 +106,7 @@ TShiftState TPageSession::ShiftState(int buttons, int modifiers) const {
 
 void TPageSession::MouseMove(int buttons, int modifiers, int x, int y) {
   if (ended_) return;
-  form_.MouseMove(ShiftState(buttons, modifiers), x, y);
+  door_.MouseMove(ShiftState(buttons, modifiers), x, y);
   AfterEvent();
 }
 
@@ -102,8 +116,59 @@ void TPageSession::MouseDown(int button, int buttons, int modifiers, int x, int 
   TMouseButton pressed = mbLeft;
   if (button == kDomAuxButton) pressed = mbMiddle;
   if (button == kDomSecondButton) pressed = mbRight;
-  form_.MouseDown(pressed, ShiftState(buttons, modifiers), x, y);
+  door_.MouseDown(pressed, ShiftState(buttons, modifiers), x, y);
   AfterEvent();
+}
+
+void TPageSession::TouchStart(int id, int x, int y, bool on_playfield) {
+  if (ended_) return;
+  keyboard_.SetFocused(true);  // a finger on the page: the page has the focus
+  if (!Playing() && on_playfield) {
+    door_.MouseMove(0, x, y);
+    door_.MouseDown(mbLeft, ssLeft, x, y);
+  }
+  // Held on after a tap that starts a game, the finger steers from then on.
+  steering_.Down(id, x);
+  AfterEvent();
+}
+
+void TPageSession::TouchMove(int id, int x) {
+  if (ended_) return;
+  steering_.Move(id, x);
+  AfterEvent();
+}
+
+void TPageSession::TouchEnd(int id) {
+  if (ended_) return;
+  steering_.Up(id);
+  AfterEvent();
+}
+
+void TPageSession::Steer() {
+  TArrowKeys arrows;
+  if (bar_centre_) arrows = steering_.Arrows(bar_centre_(), slack_);
+  keyboard_.SetTouchArrows(arrows.Left, arrows.Right);
+}
+
+void TPageSession::Pad(const TPadState& state) {
+  if (ended_) return;
+  pad_.Update(state);
+  AfterEvent();
+}
+
+TPadTargets TPageSession::PadTargets() {
+  TPadTargets targets;
+  targets.Focused = [this] { return keyboard_.Focused(); };
+  targets.Arrows = [this](bool left, bool right) { keyboard_.SetPadArrows(left, right); };
+  targets.Start = [this] { menu_.ShortCut(VK_F9); };
+  targets.Buttons = [this] {
+    std::vector<TRect> buttons;
+    for (const TPictureLayer& layer : VisiblePictures(pictures_)) buttons.push_back(layer.Bounds);
+    return buttons;
+  };
+  targets.Point = [this](TPoint p) { door_.MouseMove(0, p.X, p.Y); };
+  targets.Click = [this](TPoint p) { door_.MouseDown(mbLeft, 0, p.X, p.Y); };
+  return targets;
 }
 
 void TPageSession::PickMenuItem(int id) {
@@ -136,14 +201,18 @@ void TPageSession::AfterEvent() {
 
 void TPageSession::IdleOnce() {
   const std::int64_t start_us = clock_.NowMicroseconds();
+  const std::optional<std::int64_t> poll_us = poll_ ? poll_() : std::nullopt;
+  if (ended_) return;
+  Steer();
   const std::uint64_t writes = form_.Canvas().Writes();
-  const bool done = application_.DoIdle();
+  const bool done = door_.Idle();
   if (ended_) return;
   const bool drew = form_.Canvas().Writes() != writes;
   Present();
   if (drew) ++frames_;
   if (done) {
-    wait_us_.reset();  // no game under way: no timer until an event starts one
+    // No game under way: no timer until an event starts one, or the poll asks.
+    wait_us_ = poll_us;
     return;
   }
   // A frame ran: the next is due a period after this call began. The game
@@ -152,6 +221,7 @@ void TPageSession::IdleOnce() {
   if (drew) due_us_ = start_us + period_us_;
   const std::int64_t now_us = clock_.NowMicroseconds();
   wait_us_ = now_us < due_us_ ? due_us_ - now_us : kRetryMicroseconds;
+  if (poll_us) wait_us_ = std::min(*wait_us_, *poll_us);
 }
 
 void TPageSession::ControlChanged(TControl* control) {

@@ -1,11 +1,13 @@
 // The game's window as a web page: the page's events go to the form (keys,
-// focus, mouse, menu), the retained canvas with the picture controls over it
-// goes to the playfield by changed rectangles, and the idle handler is called
-// after every event and on a timer paced by the frame period. The page has no
-// window frame, so the form's outer width is its client width.
+// focus, mouse, fingers, gamepads, menu) through one input door, the retained
+// canvas with the picture controls over it goes to the playfield by changed
+// rectangles, and the idle handler is called after every event and on a timer
+// paced by the frame period. The page has no window frame, so the form's outer
+// width is its client width.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +16,13 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/GameInput.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/services/DesktopPad.h"
 #include "platform/web/PageClock.h"
 #include "platform/web/PageKeyboard.h"
 #include "platform/web/PageMenu.h"
+#include "platform/web/TouchSteering.h"
 
 namespace zb {
 
@@ -49,6 +54,19 @@ class TPageSession {
   TPageSession(const TPageSession&) = delete;
   TPageSession& operator=(const TPageSession&) = delete;
 
+  // The door the page's inputs go through leads straight to the form until it
+  // is led elsewhere (a recorder or a player of recordings, which hand the
+  // inputs on to Direct()). `door` must outlive the session or be replaced.
+  IGameInput& Direct() { return direct_; }
+  void LeadTo(IGameInput& door) { door_.LeadTo(door); }
+  // Calls `poll` before every idle call; it gives the game inputs that are
+  // read rather than sent (a recording played back) and returns how many
+  // microseconds may pass before it is to be called again, if at all.
+  void PollInputs(std::function<std::optional<std::int64_t>()> poll) { poll_ = std::move(poll); }
+  // Where the bar's centre is (client x), and how near a finger it counts as
+  // under it: what a finger on the page steers by. Without it fingers only tap.
+  void SteerBar(std::function<int()> bar_centre, int slack);
+
   // The first paint, as the window system first exposes the whole client area,
   // and the menu bar.
   void Start();
@@ -65,6 +83,19 @@ class TPageSession {
   void PickMenuItem(int id);
   // While a menu is open the game pauses, as in the window's modal menu loop.
   void SetMenuOpen(bool open);
+
+  // Fingers on the page, at client pixels (x may lie beside the playfield).
+  // While a game runs the latest finger steers the bar by holding an arrow
+  // key; otherwise a finger put down on the playfield points there and
+  // presses the left button, as a tap on a picture button clicks it.
+  void TouchStart(int id, int x, int y, bool on_playfield);
+  void TouchMove(int id, int x);
+  void TouchEnd(int id);
+  // The gamepads' combined state, read by the page when it changed: the
+  // desktop's mapping (DesktopPad.h).
+  void Pad(const TPadState& state);
+  // Whether a game is under way (the game's idle handler is installed).
+  bool Playing() const { return static_cast<bool>(application_.OnIdle); }
 
   // How long to wait when the handler is not done and drew nothing although
   // its frame was due: a short slice, so the page never spins.
@@ -83,6 +114,9 @@ class TPageSession {
  private:
   void AfterEvent();
   void IdleOnce();
+  // Holds the arrows the steering finger asks for.
+  void Steer();
+  TPadTargets PadTargets();
   bool HasChanges();
   void Present();
   // Puts `area` (client coordinates) on the playfield from the canvas and the visible pictures.
@@ -95,7 +129,14 @@ class TPageSession {
   TPageKeyboard& keyboard_;
   TPageClock& clock_;
   IPageView& view_;
+  TDirectInput direct_;
+  TInputRelay door_{direct_};
   TPageMenu menu_;
+  std::function<std::optional<std::int64_t>()> poll_;
+  TTouchSteering steering_;
+  std::function<int()> bar_centre_;
+  int slack_ = 0;
+  TPadControl pad_;
   std::int64_t period_us_;
   std::int64_t due_us_ = 0;  // when the next frame can run, on the page's clock
   std::function<int()> previous_outer_width_;

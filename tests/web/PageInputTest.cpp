@@ -1,5 +1,6 @@
-// The page's keyboard (held keys counted only with the focus) and its clock
-// (whole milliseconds wrapping past 2 to the 32nd).
+// The page's keyboard (held keys, and arrows held by a pad or a finger,
+// counted only with the focus) and its clock (whole milliseconds wrapping past
+// 2 to the 32nd).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,6 +40,24 @@ TEST(PageKeyboard, LosingTheFocusReleasesHeldKeys) {
   EXPECT_FALSE(Held(k, VK_RIGHT));
   k.KeyDown(VK_RIGHT);
   EXPECT_TRUE(Held(k, VK_RIGHT));
+}
+
+TEST(PageKeyboard, APadAndAFingerHoldTheArrowsBesideTheKeys) {
+  TPageKeyboard k;
+  k.SetPadArrows(true, false);
+  EXPECT_FALSE(Held(k, VK_LEFT));  // not without the focus
+  k.SetFocused(true);
+  EXPECT_TRUE(Held(k, VK_LEFT));
+  k.SetTouchArrows(false, true);
+  EXPECT_TRUE(Held(k, VK_RIGHT));
+  // Each lets go of its own only: the key still holds what it holds.
+  k.KeyDown(VK_RIGHT);
+  k.SetTouchArrows(false, false);
+  EXPECT_TRUE(Held(k, VK_RIGHT));
+  k.KeyUp(VK_RIGHT);
+  EXPECT_FALSE(Held(k, VK_RIGHT));
+  k.SetPadArrows(false, false);
+  EXPECT_FALSE(Held(k, VK_LEFT));
 }
 
 TEST(PageClock, TicksAreWholeMillisecondsWrappingAt32Bits) {

@@ -2,10 +2,11 @@
 // a view that keeps what the playfield shows: the first paint and every
 // change composed exactly as the window composes them, by changed rectangles;
 // frames paced by the page's timer, none while idle or while a menu is open;
-// keys, focus, mouse and closing.
+// keys, focus, mouse, fingers, gamepads and closing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -228,6 +229,74 @@ TEST_F(PageSession, ExitEndsThePageForGood) {
   EXPECT_EQ(session.Frames(), frames);
   EXPECT_TRUE(view.Uploads.empty());
   EXPECT_FALSE(session.Wait().has_value());
+}
+
+// Fingers: a tap on a picture clicks it; during play the latest finger holds
+// the arrow toward itself until the bar's centre is under it.
+TEST_F(PageSession, FingersTapThePicturesAndSteerTheBarDuringPlay) {
+  session.SteerBar([this] { return form->BarX + BarWidth / 2; }, BarStep / 2);
+  session.Start();
+  session.TouchStart(1, 250, 600, false);  // beside the playfield: no tap
+  session.TouchEnd(1);
+  EXPECT_EQ(form->Stage, 0);
+  session.TouchStart(1, 250, 300, true);  // on Start
+  EXPECT_EQ(form->Stage, 1);
+  ASSERT_TRUE(session.Playing());
+  auto centre = [this] { return form->BarX + BarWidth / 2; };
+  // Runs frames until the bar rests (no arrow held); returns how many ran.
+  auto rest = [&] {
+    int frames = 0;
+    while ((keys.GetKeyState(VK_LEFT) | keys.GetKeyState(VK_RIGHT)) != 0 && frames < 100) {
+      RunTimer();
+      ++frames;
+    }
+    return frames;
+  };
+  session.TouchMove(1, 330);
+  EXPECT_GT(rest(), 10);
+  EXPECT_LE(std::abs(centre() - 330), BarStep / 2);
+  const int rested = form->BarX;
+  for (int i = 0; i < 10; ++i) RunTimer();
+  EXPECT_EQ(form->BarX, rested);  // it stays under the finger
+  // A second finger steers; lifted, the first steers again.
+  session.TouchStart(2, 150, 400, true);
+  rest();
+  EXPECT_LE(std::abs(centre() - 150), BarStep / 2);
+  session.TouchEnd(2);
+  rest();
+  EXPECT_LE(std::abs(centre() - 330), BarStep / 2);
+  // Lifting the last finger lets the arrow go at once, even mid-way.
+  session.TouchMove(1, 100);
+  RunTimer();
+  EXPECT_NE(keys.GetKeyState(VK_LEFT), 0);
+  session.TouchEnd(1);
+  EXPECT_EQ(keys.GetKeyState(VK_LEFT), 0);
+  const int lifted = form->BarX;
+  for (int i = 0; i < 5; ++i) RunTimer();
+  EXPECT_EQ(form->BarX, lifted);
+}
+
+// A pad as on the desktop: down points at Start, the press button presses it,
+// left and right hold the arrows; nothing without the focus.
+TEST_F(PageSession, APadPointsPressesAndSteers) {
+  session.Start();
+  session.Pad(TPadState{.Down = true});
+  EXPECT_FALSE(form->Image2->Visible());  // the page has no focus yet
+  session.Focus(true);
+  session.Pad(TPadState{});
+  session.Pad(TPadState{.Down = true});
+  EXPECT_TRUE(form->Image2->Visible());  // Start's highlighted face
+  EXPECT_TRUE(ShowsTheWindow());
+  session.Pad(TPadState{});
+  session.Pad(TPadState{.Press = true});
+  EXPECT_EQ(form->Stage, 1);
+  const int served = form->BarX;
+  session.Pad(TPadState{.Right = true});
+  for (int i = 0; i < 5; ++i) RunTimer();
+  EXPECT_EQ(form->BarX, served + 5 * BarStep);
+  session.Pad(TPadState{});
+  for (int i = 0; i < 5; ++i) RunTimer();
+  EXPECT_EQ(form->BarX, served + 5 * BarStep);
 }
 
 }  // namespace

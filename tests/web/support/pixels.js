@@ -1,5 +1,6 @@
 // Comparing pictures (RGBA, as pngjs reads them) within rectangles, and
-// rectangles left over when parts of the client area are set aside.
+// rectangles left over when parts of the client area are set aside; cutting a
+// rectangle out of a picture and enlarging one by whole pixels.
 'use strict';
 
 const WHOLE = { left: 0, top: 0, right: 500, bottom: 500 };
@@ -47,4 +48,28 @@ function subtract(area, hole) {
   return parts.filter((p) => p.left < p.right && p.top < p.bottom);
 }
 
-module.exports = { WHOLE, firstDifference, subtract };
+// The `width` by `height` pixels of `image` from (left, top).
+function crop(image, left, top, width, height) {
+  const data = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; y++) {
+    const from = ((top + y) * image.width + left) * 4;
+    image.data.copy(data, y * width * 4, from, from + width * 4);
+  }
+  return { width, height, data };
+}
+
+// `image` with every pixel made a `factor` by `factor` square.
+function enlarge(image, factor) {
+  const width = image.width * factor;
+  const height = image.height * factor;
+  const data = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const from = (Math.floor(y / factor) * image.width + Math.floor(x / factor)) * 4;
+      image.data.copy(data, (y * width + x) * 4, from, from + 4);
+    }
+  }
+  return { width, height, data };
+}
+
+module.exports = { WHOLE, firstDifference, subtract, crop, enlarge };
