@@ -235,10 +235,6 @@ void TPageSession::ControlChanged(TControl* control) {
   }
 }
 
-bool TPageSession::HasChanges() {
-  return !form_.Canvas().Changed().Empty() || !waiting_.Empty();
-}
-
 void TPageSession::Present() {
   TChangedArea area = std::move(waiting_);
   waiting_ = TChangedArea{};

@@ -117,7 +117,6 @@ class TPageSession {
   // Holds the arrows the steering finger asks for.
   void Steer();
   TPadTargets PadTargets();
-  bool HasChanges();
   void Present();
   // Puts `area` (client coordinates) on the playfield from the canvas and the visible pictures.
   void Upload(const TRect& area);
