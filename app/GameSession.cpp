@@ -20,7 +20,8 @@ TGameSession::TGameSession(
       door_(direct_),
       window_(make_window(door_)),
       loop_(door_, *window_, form.Canvas(), services.Clock, FramePeriod),
-      pad_(window_->PadTargets()) {
+      pad_(window_->PadTargets()),
+      to_recorder_(direct_) {
   // Starting the sound and looking for pads take a while; the title
   // need not wait for them. Without a device the game plays silently.
   loop_.AfterFirstPaint([this, program] {
@@ -30,16 +31,19 @@ TGameSession::TGameSession(
     }));
     pads_ = std::make_unique<TSdlGamepads>();
   });
+  // The door leads to the player (when a recording plays back), then to the
+  // recorder (when one is written), then to the game.
+  if (files.Play) player_.emplace(to_recorder_, form, services.Sources, std::move(*files.Play));
   if (files.Record) {
     recorder_.emplace(direct_, form, services.Taps, services.Sources, files.Record.get(),
                       &TMonotonicClock::NowMicroseconds);
-    door_.LeadTo(*recorder_);
+    to_recorder_.LeadTo(*recorder_);
   }
-  if (files.Play) {
-    player_.emplace(recorder_ ? static_cast<IGameInput&>(*recorder_) : direct_, form,
-                    services.Sources, std::move(*files.Play));
+  if (player_) {
     door_.LeadTo(*player_);
     player_->Start(TMonotonicClock::NowMicroseconds());
+  } else if (recorder_) {
+    door_.LeadTo(*recorder_);
   }
   loop_.PollInputs([this] { return PollInputs(); });
   diagnostics_.emplace(program, loop_, form);

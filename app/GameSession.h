@@ -81,10 +81,13 @@ class TGameSession {
   TEventLoop loop_;
   TPadControl pad_;
   std::unique_ptr<TSdlGamepads> pads_;
-  // Made after the window, whose outer width the recorder takes over, and
-  // gone before it.
-  std::optional<TGameRecorder> recorder_;
+  // Made after the window and gone before it. A recording played back sets
+  // the outer width the game sees; the recorder, made after the player, pins
+  // that width (or the window's), and is gone before the player gives the
+  // window's back. The player hands its inputs on through `to_recorder_`.
+  TInputRelay to_recorder_;
   std::optional<TGamePlayer> player_;
+  std::optional<TGameRecorder> recorder_;
   std::optional<TDiagnostics> diagnostics_;
 };
 

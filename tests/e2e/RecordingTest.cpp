@@ -173,6 +173,25 @@ TEST_F(RecordedInTheWindow, ADisplayThatGoesAwayEndsTheGameWithItsRecordingWhole
   EXPECT_NE(script.find("\nkeys R\n"), std::string::npos);
 }
 
+TEST_F(RecordedInTheWindow, ARecordingPlayedBackIsRecordedWithTheWidthItGivesTheGame) {
+  game_.reset();
+  const std::string played = (dir_ / "played.rec").string();
+  // Recorded somewhere else: a window whose outer width was 517.
+  std::ofstream(played) << "outer-width 517\nmenu start\nkeys R\nrun 40\nkeys -\nrun 20\n";
+  StartProgram({"--play", played, "--record", File()}, {}, 1);
+  // The playback ends on the replay's last picture; the game goes on live.
+  const TReplayed original = Replay(played, dir_);
+  ASSERT_EQ(original.Code, 0) << original.Trace;
+  EXPECT_TRUE(Shows(original.Picture, kWhole, 60s));
+  EXPECT_EQ(CloseProgram(), std::optional<int>(0)) << game_->Errors();
+
+  const std::string script = ReadAll(File());
+  EXPECT_TRUE(script.starts_with("outer-width 517\n")) << script.substr(0, 40);
+  const TReplayed replayed = Replay(File(), dir_);
+  EXPECT_EQ(replayed.Code, 0);
+  EXPECT_EQ(LastLine(script), "# final " + LastLine(replayed.Trace));
+}
+
 TEST(RecordingFiles, ThatCannotBeWrittenOrPlayedEndTheProgramBeforeAnyWindow) {
   ScratchDir dir;
   std::ofstream(dir / "bad.rec") << "menu start\nrun 5\njump 3\n";
