@@ -1,0 +1,111 @@
+// The program at rest costs nothing: on the title screen, and once a game's
+// sounds have ended and no frame runs, no thread of it wakes more than twice
+// a second (a wake is one time the kernel scheduled the thread). Played on
+// ALSA's null device, so that a working device and ALSA's own threads take
+// part on a machine without a sound card.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/GameWindow.h"
+#include "tests/support/TestFiles.h"
+
+namespace zb::e2e {
+namespace {
+
+using test::ScratchDir;
+
+struct TThreadWakes {
+  std::string Name;
+  long long Wakes = 0;
+};
+
+// Every thread of process `pid` with the times it has been scheduled so far.
+std::map<std::string, TThreadWakes> ThreadWakes(pid_t pid) {
+  std::map<std::string, TThreadWakes> threads;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+    TThreadWakes t;
+    std::ifstream(task.path() / "comm") >> t.Name;
+    long long run_ns = 0, wait_ns = 0;
+    std::ifstream(task.path() / "schedstat") >> run_ns >> wait_ns >> t.Wakes;
+    threads[task.path().filename().string()] = t;
+  }
+  return threads;
+}
+
+// The last line of a file or of some text, up to its sounds (the state log
+// names none), or empty.
+std::string LastLineBeforeSounds(std::istream& in) {
+  std::string last;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) last = line;
+  return last.substr(0, last.find(" snd="));
+}
+
+class AtRest : public GameWindow {
+ protected:
+  std::vector<std::string> ExtraEnvironment() const override {
+    return {"SDL_AUDIODRIVER=alsa", "AUDIODEV=null", "ZB_STATE_LOG=" + StateLog()};
+  }
+  std::string StateLog() const { return (dir_ / "state.log").string(); }
+
+  // No thread wakes more than twice a second over the next four seconds
+  // (eight wakes at most, against the four the gamepad look takes).
+  void ExpectQuiet(const char* where) {
+    constexpr auto kSpan = std::chrono::seconds(4);
+    const auto before = ThreadWakes(game_->Pid());
+    std::this_thread::sleep_for(kSpan);
+    const auto after = ThreadWakes(game_->Pid());
+    ASSERT_FALSE(after.empty()) << "the program is gone: " << game_->Errors();
+    for (const auto& [tid, t] : after) {
+      const auto b = before.find(tid);
+      const long long wakes = t.Wakes - (b != before.end() ? b->second.Wakes : 0);
+      EXPECT_LE(wakes, 2 * kSpan.count()) << where << ": thread " << t.Name << " (" << tid << ")";
+    }
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_F(AtRest, NoThreadWakesMoreThanTwiceASecondOnTheTitleOrAfterTheSounds) {
+  ExpectQuiet("the title");
+  // A game's start played back: the ball comes down onto the bar and strikes
+  // a block, each with its sound; then the game holds its last picture and
+  // runs no frame.
+  const std::string played = (dir_ / "start.rec").string();
+  std::ofstream(played) << "outer-width 500\nmenu start\nrun 150\n";
+  TProcess replay({ZB_REPLAY_TOOL, played}, {});
+  ASSERT_EQ(replay.Wait(kDeadline), std::optional<int>(0));
+  std::istringstream trace(replay.Output());
+  const std::string last = LastLineBeforeSounds(trace);
+  game_.reset();
+  std::filesystem::remove(StateLog());
+  StartProgram({"--play", played}, ExtraEnvironment(), 1);
+  // The game's state after each frame, as the replay tool prints it: played
+  // back to the end once it shows the replay's last line.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::ifstream log(StateLog());
+        return LastLineBeforeSounds(log) == last;
+      },
+      60s))
+      << game_->Errors();
+  EXPECT_GT(ThreadWakes(game_->Pid()).size(), 1u) << "no sound was played";
+  // The device closes after the last sound, and SDL's audio stops after it.
+  std::this_thread::sleep_for(4s);
+  ExpectQuiet("after the sounds");
+  EXPECT_EQ(game_->Errors(), "");
+}
+
+}  // namespace
+}  // namespace zb::e2e
