@@ -7,9 +7,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlSubsystems.h"
 
 namespace zb {
+
+namespace {
+
+// SDL, there once StartSdlSubsystems has succeeded: every call below follows one.
+const TSdl& Api() {
+  return *Sdl();
+}
+
+}  // namespace
 
 struct TSdlGamepads::TOpen {
   std::vector<SDL_GameController*> Pads;
@@ -17,17 +27,17 @@ struct TSdlGamepads::TOpen {
 
 TSdlGamepads::TSdlGamepads() : open_(std::make_unique<TOpen>()) {
   // The window's focus decides whether the pad counts, so SDL need not know it.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (const TSdl* sdl = Sdl()) sdl->SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (!StartSdlSubsystems(SDL_INIT_GAMECONTROLLER)) return;
   started_ = true;
   // The pads are read by state, not by events: no queue fills up unread.
-  SDL_GameControllerEventState(SDL_IGNORE);
-  SDL_JoystickEventState(SDL_IGNORE);
+  Api().SDL_GameControllerEventState(SDL_IGNORE);
+  Api().SDL_JoystickEventState(SDL_IGNORE);
   OpenNew();
 }
 
 TSdlGamepads::~TSdlGamepads() {
-  for (SDL_GameController* pad : open_->Pads) SDL_GameControllerClose(pad);
+  for (SDL_GameController* pad : open_->Pads) Api().SDL_GameControllerClose(pad);
   if (started_) StopSdlSubsystems(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -37,37 +47,37 @@ int TSdlGamepads::Connected() const {
 
 void TSdlGamepads::CloseGone() {
   std::erase_if(open_->Pads, [](SDL_GameController* pad) {
-    if (SDL_GameControllerGetAttached(pad)) return false;
-    SDL_GameControllerClose(pad);
+    if (Api().SDL_GameControllerGetAttached(pad)) return false;
+    Api().SDL_GameControllerClose(pad);
     return true;
   });
 }
 
 void TSdlGamepads::OpenNew() {
-  const int count = SDL_NumJoysticks();
+  const int count = Api().SDL_NumJoysticks();
   for (int i = 0; i < count; ++i) {
-    if (!SDL_IsGameController(i)) continue;
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+    if (!Api().SDL_IsGameController(i)) continue;
+    const SDL_JoystickID id = Api().SDL_JoystickGetDeviceInstanceID(i);
     const bool open = std::any_of(open_->Pads.begin(), open_->Pads.end(), [id](auto* pad) {
-      return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id;
+      return Api().SDL_JoystickInstanceID(Api().SDL_GameControllerGetJoystick(pad)) == id;
     });
     if (open) continue;
-    if (SDL_GameController* pad = SDL_GameControllerOpen(i)) open_->Pads.push_back(pad);
+    if (SDL_GameController* pad = Api().SDL_GameControllerOpen(i)) open_->Pads.push_back(pad);
   }
 }
 
 TPadState TSdlGamepads::Read() {
   TPadState state;
   if (!started_) return state;
-  SDL_GameControllerUpdate();  // also lists pads plugged in or pulled out since
+  Api().SDL_GameControllerUpdate();  // also lists pads plugged in or pulled out since
   CloseGone();
   OpenNew();
   for (SDL_GameController* pad : open_->Pads) {
     auto held = [pad](SDL_GameControllerButton b) {
-      return SDL_GameControllerGetButton(pad, b) != 0;
+      return Api().SDL_GameControllerGetButton(pad, b) != 0;
     };
-    const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-    const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    const int x = Api().SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    const int y = Api().SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
     state.Left |= held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x <= -kStickThreshold;
     state.Right |= held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x >= kStickThreshold;
     state.Up |= held(SDL_CONTROLLER_BUTTON_DPAD_UP) || y <= -kStickThreshold;

@@ -5,9 +5,19 @@
 
 #include <utility>
 
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlSubsystems.h"
 
 namespace zb {
+
+namespace {
+
+// SDL, there once StartSdlSubsystems has succeeded: every call below follows one.
+const TSdl& Api() {
+  return *Sdl();
+}
+
+}  // namespace
 
 TSdlPcmDevice::~TSdlPcmDevice() {
   Close();
@@ -30,20 +40,20 @@ bool TSdlPcmDevice::Open(int rate, int buffer_frames, TMixer mixer) {
   want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts our format to the device's behind the callback.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device_ = Api().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) return false;
-  SDL_PauseAudioDevice(device_, 0);
+  Api().SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void TSdlPcmDevice::Close() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);  // waits for the device's thread to end
+  Api().SDL_CloseAudioDevice(device_);  // waits for the device's thread to end
   device_ = 0;
 }
 
 bool TSdlPcmDevice::Stopped() {
-  return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+  return device_ != 0 && Api().SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
 }
 
 void TSdlPcmDevice::Rest() {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/sdl/AlsaMessages.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace zb {
 
@@ -19,17 +20,21 @@ std::mutex& SubsystemLock() {
 }  // namespace
 
 bool StartSdlSubsystems(std::uint32_t flags) {
+  const TSdl* sdl = Sdl();
+  if (sdl == nullptr) return false;  // no SDL on this machine
   std::lock_guard lock(SubsystemLock());
   // Leave SIGINT and SIGTERM to the program: SDL would otherwise swallow them.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if ((flags & SDL_INIT_AUDIO) != 0) KeepAlsaMessagesOffTheTerminal();
-  return SDL_InitSubSystem(flags) == 0;
+  return sdl->SDL_InitSubSystem(flags) == 0;
 }
 
 void StopSdlSubsystems(std::uint32_t flags) {
+  const TSdl* sdl = Sdl();
+  if (sdl == nullptr) return;
   std::lock_guard lock(SubsystemLock());
-  SDL_QuitSubSystem(flags);
-  if (SDL_WasInit(0) == 0) SDL_Quit();  // free SDL's own state once nothing of it is left
+  sdl->SDL_QuitSubSystem(flags);
+  if (sdl->SDL_WasInit(0) == 0) sdl->SDL_Quit();  // free SDL's own state once nothing of it is left
 }
 
 }  // namespace zb
