@@ -391,12 +391,16 @@ void TGameWindow::WaitForEvents(std::optional<std::int64_t> wait_us) {
   GdiFlush();  // what was put on screen goes before the wait
   MSG message;
   if (!PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-    // Rounded up: a wait cut short would only come back for nothing.
-    const DWORD ms =
-        wait_us
-            ? static_cast<DWORD>(std::clamp<std::int64_t>((*wait_us + 999) / 1000, 0, INFINITE - 1))
-            : INFINITE;
-    MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (wait_us) {
+      // Until a message comes or the timer, set to the microsecond, expires.
+      LARGE_INTEGER due;
+      due.QuadPart = -std::max<std::int64_t>(*wait_us, 0) * 10;  // relative, in 100 ns
+      HANDLE timer = timer_.Handle();
+      SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+      MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    } else {
+      MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
   }
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {

@@ -19,8 +19,8 @@
 #include "platform/host/KeyboardFromEvents.h"
 #include "platform/services/DesktopPad.h"
 #include "platform/win32/BitmapSection.h"
+#include "platform/win32/FrameTimer.h"
 #include "platform/win32/MenuBar.h"
-#include "platform/win32/TimerResolution.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace zb {
@@ -94,7 +94,7 @@ class TGameWindow final : public IHostWindow {
   const std::optional<int> fixed_scale_;
   TClientPicture picture_;
   TMenuBar menu_;
-  TFineTimer timer_;
+  TFrameTimer timer_;
   HWND window_ = nullptr;
   DWORD style_ = 0;
   std::unique_ptr<TBitmapSection> bitmap_;  // the playfield as shown, enlarged
