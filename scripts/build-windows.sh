@@ -44,8 +44,8 @@ if ! built libsdl2 "$sdl_version" || ! built libjpeg-turbo "$jpeg_version"; then
     -DSDL2_DISABLE_UNINSTALL=ON -DSDL_CCACHE=OFF -DSDL_RENDER=OFF -DSDL_RENDER_D3D=OFF \
     -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
     -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF -DSDL_OFFSCREEN=OFF -DSDL_DISKAUDIO=OFF \
-    > "$(log sdl2 configure)" || { cat "$(log sdl2 configure)" >&2; exit 1; }
-  cmake --build "$out/sdl2/build" -j "$jobs" > "$(log sdl2 build)" ||
+    -Wno-dev > "$(log sdl2 configure)" 2>&1 || { cat "$(log sdl2 configure)" >&2; exit 1; }
+  cmake --build "$out/sdl2/build" -j "$jobs" > "$(log sdl2 build)" 2>&1 ||
     { tail -50 "$(log sdl2 build)" >&2; exit 1; }
   cmake --install "$out/sdl2/build" > "$(log sdl2 install)"
   cp "$out/sources/libsdl2/LICENSE.txt" "$licenses/SDL2.txt"
@@ -53,11 +53,12 @@ if ! built libsdl2 "$sdl_version" || ! built libjpeg-turbo "$jpeg_version"; then
   # libjpeg-turbo with its SIMD code, as Debian builds it.
   mkdir -p "$out/libjpeg-turbo"
   cmake -S "$out/sources/libjpeg-turbo" -B "$out/libjpeg-turbo/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
-    > "$(log libjpeg-turbo configure)" || { cat "$(log libjpeg-turbo configure)" >&2; exit 1; }
+    -Wno-dev > "$(log libjpeg-turbo configure)" 2>&1 ||
+    { cat "$(log libjpeg-turbo configure)" >&2; exit 1; }
   cmake --build "$out/libjpeg-turbo/build" -j "$jobs" --target jpeg-static \
-    > "$(log libjpeg-turbo build)" || { tail -50 "$(log libjpeg-turbo build)" >&2; exit 1; }
+    > "$(log libjpeg-turbo build)" 2>&1 || { tail -50 "$(log libjpeg-turbo build)" >&2; exit 1; }
   cp "$out"/sources/libjpeg-turbo/{jpeglib.h,jmorecfg.h,jerror.h} \
      "$out/libjpeg-turbo/build/jconfig.h" "$deps/include/"
   cp "$out/libjpeg-turbo/build/libjpeg.a" "$deps/lib/"
