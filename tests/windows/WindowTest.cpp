@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -115,21 +117,32 @@ class Paced : public WineWindow {
 };
 
 TEST_F(Paced, WaitsForMessagesOnTheTitleAndStepsAFrameEvery12Milliseconds) {
+  // The share of one processor the program uses while `wait` runs.
+  auto processor_share = [this](const std::function<void()>& wait) {
+    const double before = ProcessorSeconds(game_->Pid());
+    const auto start = std::chrono::steady_clock::now();
+    wait();
+    const double used = ProcessorSeconds(game_->Pid()) - before;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(before, 0) << "no processor times for the program";
+    return used / elapsed.count();
+  };
   // On the title no idle handler runs: the program sleeps until a message
-  // comes. Two seconds of it cost a small part of that in processor time
-  // (a loop that never slept would cost all of it).
-  constexpr auto kWatched = 2s;
-  const double before = ProcessorSeconds(game_->Pid());
-  std::this_thread::sleep_for(kWatched);
-  const double used = ProcessorSeconds(game_->Pid()) - before;
-  EXPECT_LT(used, 0.25 * 2) << "seconds of processor time while idle";
+  // comes, two seconds for a small part of that in processor time (a loop
+  // that never slept would use all of it).
+  EXPECT_LT(processor_share([] { std::this_thread::sleep_for(2s); }), 0.25);
 
   // Playing, the game steps a frame once its 12 ms have passed, and the
-  // program sleeps in between: the frames come 12 to 13 ms apart.
+  // program sleeps in between: the frames come 12 to 13 ms apart, for a small
+  // part of the processor.
   Focus();
   Key("F9");
   std::vector<long long> frames;
-  ASSERT_TRUE(WaitUntil([&] { return (frames = Frames()).size() > 200; }, kDeadline));
+  EXPECT_LT(processor_share([&] {
+              ASSERT_TRUE(WaitUntil([&] { return (frames = Frames()).size() > 200; }, kDeadline));
+            }),
+            0.5);
+  ASSERT_GT(frames.size(), 200u);
   std::vector<long long> intervals;
   for (std::size_t i = 1; i < frames.size(); ++i) intervals.push_back(frames[i] - frames[i - 1]);
   std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
