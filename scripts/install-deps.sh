@@ -21,14 +21,14 @@ tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 # browser for the page's tests.
 web=(emscripten cmake ninja-build dpkg-dev g++ libjpeg-dev)
 web_tests=(chromium)
-# The Windows cross toolchain (its -posix compilers), nasm for libjpeg-turbo's
-# SIMD code, what unpacking SDL2's and libjpeg-turbo's Debian sources needs, the
-# native compiler, libjpeg and SDL2 whose versions the Windows build takes
-# (libjpeg also for the stored form's packer); Wine and its fonts, Xvfb and
-# xdotool for the tests under Wine, the IPA font that Wine is told to show
-# Japanese text with.
-windows=(mingw-w64 nasm cmake ninja-build dpkg-dev g++ libjpeg-dev libsdl2-dev)
-windows_tests=(wine wine64 fonts-wine fonts-ipafont-gothic xvfb xauth xdotool x11-utils)
+# The 64-bit Windows cross toolchain (its -posix compilers, with binutils and
+# the Windows headers and libraries), nasm for libjpeg-turbo's SIMD code, what
+# unpacking SDL2's and libjpeg-turbo's Debian sources needs, the native
+# compiler, libjpeg and SDL2 whose versions the Windows build takes (libjpeg
+# also for the stored form's packer); Wine, Xvfb and xdotool for the tests
+# under Wine, and the IPA font their Wine prefix draws the menus with.
+windows=(g++-mingw-w64-x86-64-posix nasm cmake ninja-build dpkg-dev g++ libjpeg-dev libsdl2-dev)
+windows_tests=(wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils)
 
 case "${1:-all}" in
   play) want=("${build[@]}") ;;
