@@ -72,8 +72,10 @@ TEST(WindowsPrograms, TheGameIsAWindowedProgramWithItsIconVersionAndManifest) {
 }
 
 TEST(WindowsPrograms, TheZipHoldsTheProgramTheReadmeAndTheLicences) {
-  const std::string zip = WindowsProgram("zorumi-block-" ZB_VERSION "-windows-x64");
-  const TRun list = RunNative({"unzip", "-Z1", zip.substr(0, zip.size() - 4) + ".zip"});
+  const std::string program = WindowsProgram("zorumi-block");
+  const std::string zip =
+      program.substr(0, program.rfind('/') + 1) + "zorumi-block-" ZB_VERSION "-windows-x64.zip";
+  const TRun list = RunNative({"cmake", "-E", "tar", "tf", zip});
   ASSERT_EQ(list.Code, 0) << list.Err;
   const std::string folder = "zorumi-block-" ZB_VERSION "-windows-x64/";
   for (const std::string file :
