@@ -11,10 +11,14 @@ namespace zb {
 const char* const kUsageLine =
     "usage: zorumi-block [--scale N] [--record FILE] [--play FILE] [--help | --version]";
 
-const char* const kHelpText = R"(
+const char* const kX11DefaultScale = R"(the desktop's scale from GDK_SCALE or the
+                  Xft.dpi resource)";
+
+std::string HelpText(const char* default_scale) {
+  return std::string(R"(
   --scale N       show the game N times enlarged, each pixel an N by N square
-                  (1 to 4; default: the desktop's scale from GDK_SCALE or the
-                  Xft.dpi resource, reduced until the window fits the screen)
+                  (1 to 4; default: )") +
+         default_scale + R"(, reduced until the window fits the screen)
   --record FILE   write the game as it is played to FILE, a script that
                   zorumi-replay plays again exactly (and --play shows)
   --play FILE     play the recorded game in FILE back at its pace; at its end
@@ -29,6 +33,7 @@ Gamepad: the d-pad or the left stick, left and right, moves the bar; Start
 starts a game (as F9); on the title and game-over screens up and down point
 at the Start or Continue button and A presses it.
 )";
+}
 
 TCommandLine ParseCommandLine(int argc, char** argv) {
   using TAction = TCommandLine::TAction;

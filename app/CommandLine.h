@@ -18,7 +18,10 @@ struct TCommandLine {
 TCommandLine ParseCommandLine(int argc, char** argv);
 
 extern const char* const kUsageLine;
-// What --help prints after the usage line.
-extern const char* const kHelpText;
+// What --help prints after the usage line; `default_scale` says, in the
+// option's column, where the default scale comes from on this system.
+std::string HelpText(const char* default_scale);
+// Where the desktop program on X11 takes its default scale from.
+extern const char* const kX11DefaultScale;
 
 }  // namespace zb

@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
       std::printf("%s %s\n", kProgram, ZB_VERSION);
       return 0;
     case zb::TCommandLine::TAction::Help:
-      std::printf("%s\n%s", zb::kUsageLine, zb::kHelpText);
+      std::printf("%s\n%s", zb::kUsageLine, zb::HelpText(zb::kX11DefaultScale).c_str());
       return 0;
     case zb::TCommandLine::TAction::Usage:
       std::fprintf(stderr, "%s\n", zb::kUsageLine);

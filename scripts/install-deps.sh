@@ -4,6 +4,8 @@
 #                          the web build and its browser tests (with their npm packages)
 #   install-deps.sh play   what building and playing the game needs
 #   install-deps.sh web    what building the web page needs (scripts/build-web.sh)
+#   install-deps.sh windows  what building the Windows program needs (scripts/build-windows.sh)
+#                          and running it under Wine in the tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,17 +21,27 @@ tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 # browser for the page's tests.
 web=(emscripten cmake ninja-build dpkg-dev g++ libjpeg-dev)
 web_tests=(chromium)
+# The 64-bit Windows cross toolchain (its -posix compilers, with binutils and
+# the Windows headers and libraries), nasm for libjpeg-turbo's SIMD code, what
+# unpacking SDL2's and libjpeg-turbo's Debian sources needs, the native
+# compiler, libjpeg and SDL2 whose versions the Windows build takes (libjpeg
+# also for the stored form's packer); Wine, Xvfb and xdotool for the tests
+# under Wine, and the IPA font their Wine prefix draws the menus with.
+windows=(g++-mingw-w64-x86-64-posix nasm cmake ninja-build dpkg-dev g++ libjpeg-dev libsdl2-dev)
+windows_tests=(wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils)
 
 case "${1:-all}" in
   play) want=("${build[@]}") ;;
   web) want=("${web[@]}") ;;
-  *) want=("${build[@]}" "${tests[@]}" "${web[@]}" "${web_tests[@]}") ;;
+  windows) want=("${windows[@]}") ;;
+  *) want=("${build[@]}" "${tests[@]}" "${web[@]}" "${web_tests[@]}" "${windows[@]}"
+           "${windows_tests[@]}") ;;
 esac
 
 # The browser tests' npm packages, exactly as locked (no browser download: the
 # tests drive Debian's Chromium).
 install_npm_packages() {
-  if [ "${1:-all}" = play ] || [ "${1:-all}" = web ]; then return; fi
+  case "${1:-all}" in play | web | windows) return ;; esac
   if [ -f tests/web/node_modules/.package-lock.json ] &&
      [ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
     return

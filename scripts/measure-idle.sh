@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Counts how often each thread of zorumi-block wakes while the game sits idle:
 # on the title screen, and on the game-over screen once its sound has ended,
-# over SECONDS each, on a private Xvfb. A wake is one time the kernel scheduled
-# the thread (the third field of /proc/PID/task/TID/schedstat). Goal: no thread
-# wakes more than twice a second (the gamepad hot-plug poll included).
+# over SECONDS each, on a private Xvfb. A wake is counted when the thread goes
+# back to sleep (voluntary_ctxt_switches in /proc/PID/task/TID/status), so that
+# other programs taking the processor from it do not count; the times the
+# kernel scheduled it at all (schedstat's third field) are shown beside.
+# Goal: no thread wakes more than twice a second (the gamepad hot-plug poll
+# included).
 #   scripts/measure-idle.sh [--driver NAME] [BUILD_DIR] [SECONDS]
 #                                             (defaults: alsa, build, 5)
 # --driver picks SDL's sound driver: alsa (the default) plays on ALSA's null
@@ -55,19 +58,24 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "measure-idle: the window did not appear" >&2; exit 1; }
 
-# Wakes of every thread over the next SECONDS: "name wakes-per-second" lines.
+# "tid name wakes scheduled" for every thread of the game.
+thread_counts() {
+  for t in /proc/$game/task/*; do
+    echo "$(basename "$t") $(tr ' ' '_' < "$t/comm")" \
+         "$(awk '/^voluntary_ctxt_switches:/ { print $2 }' "$t/status")" \
+         "$(awk '{ print $3 }' "$t/schedstat")"
+  done | sort
+}
+
+# Wakes of every thread over the next SECONDS, a line a thread.
 count_wakes() {
-  for t in /proc/$game/task/*; do
-    echo "$(basename "$t") $(tr ' ' '_' < "$t/comm") $(awk '{ print $3 }' "$t/schedstat")"
-  done | sort > "$work/before"
+  thread_counts > "$work/before"
   sleep "$seconds"
-  for t in /proc/$game/task/*; do
-    echo "$(basename "$t") $(tr ' ' '_' < "$t/comm") $(awk '{ print $3 }' "$t/schedstat")"
-  done | sort > "$work/after"
+  thread_counts > "$work/after"
   join -a 2 "$work/before" "$work/after" | awk -v s="$seconds" '{
-    before = NF == 5 ? $3 : 0; after = NF == 5 ? $5 : $3; name = NF == 5 ? $2 : $2
-    printf "  thread %-16s %6.1f wakes a second\n", name, (after - before) / s
-    if ((after - before) / s > 2) over++
+    if (NF == 7) { name = $2; w = $6 - $3; r = $7 - $4 } else { name = $2; w = $3; r = $4 }
+    printf "  thread %-16s %6.1f wakes a second (scheduled %.1f times a second)\n", name, w / s, r / s
+    if (w / s > 2) over++
   } END { exit over > 0 }'
 }
 

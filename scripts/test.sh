@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, then the web page
-# in Chromium with the node replay tool compared to the native one, then short
-# fuzz runs.
+# in Chromium with the node replay tool compared to the native one, then the
+# Windows programs under Wine, then short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -21,6 +21,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== the web page in Chromium and the node replay tool"
 scripts/test-web.sh build
+
+echo "== the Windows programs under Wine"
+scripts/test-windows.sh build
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== short fuzz runs"

@@ -38,11 +38,6 @@ TMouseButton Button(int fltk_button) {
   }
 }
 
-bool Inside(const TRect& inner, const TRect& outer) {
-  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-         inner.Bottom <= outer.Bottom;
-}
-
 }  // namespace
 
 TClientView::TClientView(int x, int y, TForm& form, IGameInput& input, int scale)
@@ -50,18 +45,9 @@ TClientView::TClientView(int x, int y, TForm& form, IGameInput& input, int scale
       form_(form),
       input_(input),
       scale_(scale),
-      pictures_(PictureControls(form)) {
-  for (int i = 0; i < form_.ComponentCount(); ++i) {
-    auto* control = dynamic_cast<TControl*>(form_.Components(i));
-    if (control == nullptr || control->GetParentComponent() != &form_) continue;
-    controls_.emplace_back(control, control->BoundsRect());
-    control->OnStateChange = [this](TControl* c) { ControlChanged(c); };
-  }
-}
+      picture_(form) {}
 
-TClientView::~TClientView() {
-  for (auto& [control, rect] : controls_) control->OnStateChange = nullptr;
-}
+TClientView::~TClientView() = default;
 
 void TClientView::Place(int x, int y, int scale) {
   scale_ = scale;
@@ -73,40 +59,19 @@ TPoint TClientView::GamePixel(int x, int y) const {
   return TPoint{FloorDiv(x - this->x(), scale_), FloorDiv(y - this->y(), scale_)};
 }
 
-void TClientView::ControlChanged(TControl* control) {
-  // Showing or hiding uploads the control's rectangle (its picture or the canvas
-  // beneath); a move uploads where it was and where it is. Nothing is repainted.
-  for (auto& [c, rect] : controls_) {
-    if (c != control) continue;
-    waiting_.Add(rect);
-    rect = control->BoundsRect();
-    waiting_.Add(rect);
-  }
-}
-
-bool TClientView::HasChanges() {
-  return !form_.Canvas().Changed().Empty() || !waiting_.Empty();
-}
-
 void TClientView::Present() {
   // A repaint the window system asked for goes first and alone, so that the
   // rule runs on the exposed area only.
   if (window() != nullptr && window()->damage()) Fl::flush();
-  TChangedArea area = std::move(waiting_);
-  waiting_ = TChangedArea{};
-  for (const TRect& r : form_.Canvas().Changed().Take()) area.Add(r);
-  if (area.Empty()) return;
+  if (!picture_.HasChanges()) return;
   TSharedImage* shared = window() != nullptr && window()->shown() ? SharedImage() : nullptr;
   if (shared != nullptr) {
     // Straight to the window: the pixels that changed are put, and the
     // requests leave with the event loop's flush just before it waits.
-    const std::vector<TPictureLayer> layers = VisiblePictures(pictures_);
-    TChangedArea changed;
-    for (const TRect& r : area.Take()) Refresh(r, layers, *shared, changed);
-    for (const TRect& r : changed.Take()) Put(*shared, r);
+    for (const TRect& r : picture_.RefreshChanges(Image(*shared))) Put(*shared, r);
     return;
   }
-  presenting_ = area.Take();
+  presenting_ = picture_.TakeChanges();
   for (const TRect& r : presenting_) {
     const TRect shown = ScaledRect(r, scale_);
     damage(FL_DAMAGE_USER1, x() + shown.Left, y() + shown.Top, shown.Width(), shown.Height());
@@ -126,25 +91,13 @@ void TClientView::draw() {
     return;
   }
   // The window system wants `box` drawn anew: the form repaints it by its rule.
-  input_.Repaint(box);
-  // Whatever else changed meanwhile, outside the box, is uploaded by the next Present.
-  for (const TRect& r : form_.Canvas().Changed().Take())
-    if (!Inside(r, box)) waiting_.Add(r);
+  picture_.Repaint(box, input_);
   Upload(box);
   painted_ = true;
 }
 
-void TClientView::Refresh(const TRect& area, const std::vector<TPictureLayer>& layers,
-                          TSharedImage& shared, TChangedArea& changed) {
-  for (const TBlit& b : ComposeArea(area, form_.Surface(), layers)) {
-    const TRect to = ScaledRect(Bounds(b.ToX, b.ToY, b.From.Width(), b.From.Height()), scale_);
-    const TRect from = RefreshEnlarged(*b.Source, b.From, scale_,
-                                       shared.Pixels() + to.Top * shared.Stride() + to.Left,
-                                       shared.Stride(), TPixelOrder::RedBlueSwapped);
-    // Back from the source's pixels to the client area's.
-    changed.Add(Bounds(from.Left - b.From.Left + b.ToX, from.Top - b.From.Top + b.ToY, from.Width(),
-                       from.Height()));
-  }
+TEnlargedImage TClientView::Image(TSharedImage& shared) const {
+  return TEnlargedImage{shared.Pixels(), shared.Stride(), scale_, TPixelOrder::RedBlueSwapped};
 }
 
 void TClientView::Put(TSharedImage& shared, const TRect& area) {
@@ -158,11 +111,11 @@ void TClientView::Upload(const TRect& area) {
   if (TSharedImage* shared = SharedImage()) {
     // The window lost these pixels: all of them are put, whatever changed.
     TChangedArea changed;
-    Refresh(area, VisiblePictures(pictures_), *shared, changed);
+    picture_.Refresh(area, Image(*shared), changed);
     Put(*shared, area);
     return;
   }
-  for (const TBlit& b : ComposeArea(area, form_.Surface(), VisiblePictures(pictures_))) {
+  for (const TBlit& b : ComposeArea(area, form_.Surface(), picture_.Layers())) {
     const TPixelSurface& s = *b.Source;
     const TRect to = ScaledRect(Bounds(b.ToX, b.ToY, b.From.Width(), b.From.Height()), scale_);
     const uchar* first = reinterpret_cast<const uchar*>(s.Row(b.From.Top) + b.From.Left);

@@ -16,6 +16,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/GameInput.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/host/ClientPicture.h"
 #include "platform/x11/SharedImage.h"
 
 namespace zb {
@@ -34,9 +35,6 @@ class TClientView : public Fl_Widget {
   void Place(int x, int y, int scale);
   int Scale() const { return scale_; }
 
-  // Whether anything waits to be uploaded: the canvas changed, or a picture
-  // control was shown, hidden or moved.
-  bool HasChanges();
   // Uploads what waits. Through shared memory the requests wait in Xlib's
   // buffer for the event loop's flush before it sleeps; otherwise they are
   // flushed at once.
@@ -55,13 +53,10 @@ class TClientView : public Fl_Widget {
   int handle(int event) override;
 
  private:
-  void ControlChanged(TControl* control);
   // Draws `area` (game pixels) from the canvas and the visible pictures.
   void Upload(const TRect& area);
-  // Brings the shared image up to date over `area` (game pixels) and adds the
-  // parts whose pixels changed to `changed`.
-  void Refresh(const TRect& area, const std::vector<TPictureLayer>& layers, TSharedImage& shared,
-               TChangedArea& changed);
+  // The shared image as the client picture brings it up to date.
+  TEnlargedImage Image(TSharedImage& shared) const;
   // Puts `area` (game pixels) of the shared image on the window.
   void Put(TSharedImage& shared, const TRect& area);
   // The shared-memory image the view is shown from, the view's size; null
@@ -73,9 +68,7 @@ class TClientView : public Fl_Widget {
   TForm& form_;
   IGameInput& input_;
   int scale_;
-  std::vector<std::pair<TControl*, TRect>> controls_;  // each with its last rectangle
-  std::vector<const TImage*> pictures_;                // the picture controls among them
-  TChangedArea waiting_;           // control rectangles and parts deferred by a repaint
+  TClientPicture picture_;         // what waits to be shown, and how
   std::vector<TRect> presenting_;  // what Present asked FLTK to draw
   std::vector<TColor> enlarged_;   // a part being uploaded, enlarged
   std::unique_ptr<TSharedImage> shared_;

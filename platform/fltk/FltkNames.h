@@ -4,17 +4,14 @@
 
 #include <string>
 
+#include "platform/host/MenuModel.h"
+
 namespace zb {
 
 // The FLTK label for a menu caption. FLTK marks the mnemonic with '&' and a
 // literal '&' with "&&" just as the captions do; only '@', which FLTK reads as
 // the start of a symbol, needs doubling.
 std::string MenuLabel(const std::string& caption);
-
-// A caption of a single '-' is a separator line, not an item.
-inline bool IsMenuSeparator(const std::string& caption) {
-  return caption == "-";
-}
 
 // The FLTK shortcut (key plus FL_SHIFT / FL_CTRL / FL_ALT) for a virtual-key
 // shortcut with the modifier bits 0x2000 Shift, 0x4000 Ctrl and 0x8000 Alt; 0 for

@@ -6,13 +6,13 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/x.H>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/fltk/MenuFont.h"
-#include "platform/forms/Composition.h"
 #include "platform/graphics/PixelScale.h"
+#include "platform/host/PlayfieldPlacement.h"
+#include "platform/host/WindowPadTargets.h"
 #include "platform/x11/WindowTitle.h"
 
 namespace zb {
@@ -47,6 +47,7 @@ TMainWindow::TMainWindow(TForm& form, TFocusedKeyboard& keyboard, IGameInput& in
                 (form.ClientHeight() + kMenuBarHeight) * scale),
       form_(form),
       keyboard_(keyboard),
+      input_(input),
       window_scale_(scale) {
   copy_label(form.Caption().c_str());
   xclass(kWindowClass);
@@ -100,17 +101,13 @@ int TMainWindow::LargestScaleOnScreen(const TForm& form) {
 }
 
 void TMainWindow::Layout() {
-  const int cw = form_.ClientWidth(), ch = form_.ClientHeight();
-  const int scale =
-      fullscreen_ ? LargestFittingScale(cw, ch + kMenuBarHeight, w(), h()) : window_scale_;
-  const int bar_height = kMenuBarHeight * scale;
-  bar_->resize(0, 0, w(), bar_height);
-  bar_->textsize(menu_text_size_ * scale);
-  // Filling the screen, the playfield is centred in the room below the menu bar.
-  const int left = std::max(0, (w() - cw * scale) / 2);
-  const int top = bar_height + std::max(0, (h() - bar_height - ch * scale) / 2);
-  if (client_->x() != left || client_->y() != top || client_->Scale() != scale)
-    client_->Place(left, top, scale);
+  const TPlayfieldPlace place =
+      PlacePlayfield(form_.ClientWidth(), form_.ClientHeight(), kMenuBarHeight, w(), h(),
+                     window_scale_, fullscreen_);
+  bar_->resize(0, 0, w(), place.BarHeight);
+  bar_->textsize(menu_text_size_ * place.Scale);
+  if (client_->x() != place.Left || client_->y() != place.Top || client_->Scale() != place.Scale)
+    client_->Place(place.Left, place.Top, place.Scale);
   redraw();
 }
 
@@ -145,18 +142,7 @@ void TMainWindow::ToggleFullscreen() {
 }
 
 TPadTargets TMainWindow::PadTargets() {
-  TPadTargets targets;
-  targets.Focused = [this] { return keyboard_.Focused(); };
-  targets.Arrows = [this](bool left, bool right) { keyboard_.SetPadArrows(left, right); };
-  targets.Start = [this] { menu_view_->PressShortcut(VK_F9); };
-  targets.Buttons = [this] {
-    std::vector<TRect> buttons;
-    for (const TPictureLayer& layer : VisiblePictures(form_)) buttons.push_back(layer.Bounds);
-    return buttons;
-  };
-  targets.Point = [this](TPoint p) { client_->PointerMove(0, p.X, p.Y); };
-  targets.Click = [this](TPoint p) { client_->PointerDown(mbLeft, 0, p.X, p.Y); };
-  return targets;
+  return WindowPadTargets(keyboard_, form_, input_, [this] { menu_view_->PressShortcut(VK_F9); });
 }
 
 void TMainWindow::SetMenuFont(TMainMenu* menu) {

@@ -87,6 +87,7 @@ class TMainWindow : public Fl_Window, public IHostWindow {
 
   TForm& form_;
   TFocusedKeyboard& keyboard_;
+  IGameInput& input_;
   Fl_Menu_Bar* bar_ = nullptr;  // children, freed by the window
   TClientView* client_ = nullptr;
   std::unique_ptr<TMenuBarView> menu_view_;

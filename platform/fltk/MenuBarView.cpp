@@ -5,22 +5,8 @@
 
 namespace zb {
 
-namespace {
-
-// Labels first, entries after, so that no label moves once an entry points at it.
-void CollectLabels(const TMenuItem& parent, std::vector<std::string>& labels) {
-  for (int i = 0; i < parent.Count(); ++i) {
-    const TMenuItem& item = *parent.Items(i);
-    if (IsMenuSeparator(item.Caption())) continue;
-    labels.push_back(MenuLabel(item.Caption()));
-    CollectLabels(item, labels);
-  }
-}
-
-}  // namespace
-
 TMenuBarView::TMenuBarView(Fl_Menu_Bar& bar, TMainMenu* menu, IGameInput& input)
-    : bar_(bar), menu_(menu), input_(input) {
+    : bar_(bar), menu_(menu), model_(menu), input_(input) {
   bar_.user_data(this);  // how a picked entry finds its way to the game
   if (menu_ != nullptr) {
     menu_->Items().OnStateChange = [this](TMenuItem* item) { ItemChanged(item); };
@@ -33,55 +19,43 @@ TMenuBarView::~TMenuBarView() {
   bar_.menu(nullptr);
 }
 
-std::string TMenuBarView::ShapeOf(const TMenuItem& root) {
-  std::string shape;
-  for (int i = 0; i < root.Count(); ++i) {
-    const TMenuItem& item = *root.Items(i);
-    shape += item.Caption();
-    shape += '\x01';
-    shape += std::to_string(item.ShortCut());
-    shape += '(' + ShapeOf(item) + ')';
-  }
-  return shape;
-}
-
 void TMenuBarView::Rebuild() {
   auto table = std::make_unique<TTable>();
-  if (menu_ != nullptr) {
-    const TMenuItem& root = menu_->Items();
-    table->Shape = ShapeOf(root);
-    CollectLabels(root, table->Labels);
-    std::size_t next_label = 0;
-    // Appends the entries of `parent`'s items, each submenu closed by an empty entry.
-    auto add_level = [&](auto&& self, const TMenuItem& parent) -> void {
-      for (int i = 0; i < parent.Count(); ++i) {
-        const TMenuItem& item = *parent.Items(i);
-        if (IsMenuSeparator(item.Caption())) {
-          // FLTK draws a separator as a line under the entry before it.
-          if (!table->Entries.empty() && table->Entries.back().text != nullptr)
-            table->Entries.back().flags |= FL_MENU_DIVIDER;
-          continue;
-        }
-        Fl_Menu_Item entry{};
-        entry.text = table->Labels[next_label++].c_str();
-        if (item.Count() > 0) {
-          entry.flags = FL_SUBMENU;
-        } else {
-          entry.shortcut_ = MenuShortcut(item.ShortCut());
-          entry.callback_ = &TMenuBarView::Picked;
-          entry.user_data_ = const_cast<TMenuItem*>(&item);
-        }
-        if (!item.Enabled()) entry.flags |= FL_MENU_INACTIVE;
-        table->Entries.push_back(entry);
-        table->Items.push_back(&item);
-        if (item.Count() > 0) {
-          self(self, item);
-          table->Entries.push_back(Fl_Menu_Item{});
-          table->Items.push_back(nullptr);
-        }
-      }
-    };
-    add_level(add_level, root);
+  // Labels first, entries after, so that no label moves once an entry points at it.
+  for (const TMenuEntry& e : model_.Entries())
+    if (!e.Separator()) table->Labels.push_back(MenuLabel(e.Item->Caption()));
+  std::size_t next_label = 0;
+  int depth = 0;
+  for (const TMenuEntry& e : model_.Entries()) {
+    // Each submenu is closed by an empty entry.
+    for (; depth > e.Depth; --depth) {
+      table->Entries.push_back(Fl_Menu_Item{});
+      table->Items.push_back(nullptr);
+    }
+    if (e.Separator()) {
+      // FLTK draws a separator as a line under the entry before it.
+      if (!table->Entries.empty() && table->Entries.back().text != nullptr)
+        table->Entries.back().flags |= FL_MENU_DIVIDER;
+      continue;
+    }
+    const TMenuItem& item = *e.Item;
+    Fl_Menu_Item entry{};
+    entry.text = table->Labels[next_label++].c_str();
+    if (e.OpensSubmenu()) {
+      entry.flags = FL_SUBMENU;
+      depth = e.Depth + 1;
+    } else {
+      entry.shortcut_ = MenuShortcut(item.ShortCut());
+      entry.callback_ = &TMenuBarView::Picked;
+      entry.user_data_ = e.Item;
+    }
+    if (!item.Enabled()) entry.flags |= FL_MENU_INACTIVE;
+    table->Entries.push_back(entry);
+    table->Items.push_back(&item);
+  }
+  for (; depth > 0; --depth) {
+    table->Entries.push_back(Fl_Menu_Item{});
+    table->Items.push_back(nullptr);
   }
   table->Entries.push_back(Fl_Menu_Item{});
   table->Items.push_back(nullptr);
@@ -97,7 +71,8 @@ void TMenuBarView::Rebuild() {
 void TMenuBarView::ItemChanged(TMenuItem* item) {
   (void)item;
   if (menu_ == nullptr) return;
-  if (ShapeOf(menu_->Items()) != table_->Shape) {
+  if (model_.ShapeChanged()) {
+    model_.Retake();
     Rebuild();
     return;
   }
@@ -123,16 +98,11 @@ void TMenuBarView::Picked(Fl_Widget* widget, void* item) {
 }
 
 bool TMenuBarView::PressShortcut(int shortcut) {
-  if (shortcut == 0) return false;
   // As FLTK does for a key: an entry shown inactive does not answer it.
-  for (std::size_t i = 0; i < table_->Items.size(); ++i) {
-    const TMenuItem* item = table_->Items[i];
-    if (item == nullptr || item->Count() > 0 || item->ShortCut() != shortcut) continue;
-    if (!table_->Entries[i].active()) continue;
-    Picked(&bar_, const_cast<TMenuItem*>(item));
-    return true;
-  }
-  return false;
+  TMenuItem* item = model_.ShortcutItem(shortcut);
+  if (item == nullptr) return false;
+  Picked(&bar_, item);
+  return true;
 }
 
 const Fl_Menu_Item* TMenuBarView::EntryOf(const TMenuItem* item) const {

@@ -11,6 +11,7 @@
 
 #include "platform/forms/GameInput.h"
 #include "platform/forms/Menus.h"
+#include "platform/host/MenuModel.h"
 
 namespace zb {
 
@@ -41,16 +42,15 @@ class TMenuBarView {
     std::vector<std::string> Labels;
     std::vector<Fl_Menu_Item> Entries;
     std::vector<const TMenuItem*> Items;  // the menu item of each entry (null for markers)
-    std::string Shape;                    // captions, shortcuts and nesting it was built from
   };
 
   void Rebuild();
   void ItemChanged(TMenuItem* item);
-  static std::string ShapeOf(const TMenuItem& root);
   static void Picked(Fl_Widget* widget, void* item);
 
   Fl_Menu_Bar& bar_;
   TMainMenu* menu_;
+  TMenuModel model_;
   IGameInput& input_;
   std::unique_ptr<TTable> table_;
   std::vector<std::unique_ptr<TTable>> retired_;

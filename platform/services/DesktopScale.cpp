@@ -1,4 +1,4 @@
-// Reading the scale from --scale, GDK_SCALE and the X resource Xft.dpi.
+// Reading the scale from --scale, GDK_SCALE, the X resource Xft.dpi and a screen's DPI.
 #include "platform/services/DesktopScale.h"
 
 #include <algorithm>
@@ -63,9 +63,13 @@ int DesktopScale(const char* gdk_scale, std::string_view resources) {
   }
   if (!scale) {
     if (const auto value = Resource(resources, "Xft.dpi"))
-      if (const auto dpi = Dpi(*value)) scale = *dpi / kUnscaledDpi;
+      if (const auto dpi = Dpi(*value)) return ScaleForDpi(static_cast<int>(*dpi));
   }
   return static_cast<int>(std::clamp<long>(scale.value_or(kMinScale), kMinScale, kMaxScale));
+}
+
+int ScaleForDpi(int dpi) {
+  return std::clamp(dpi / kUnscaledDpi, kMinScale, kMaxScale);
 }
 
 }  // namespace zb

@@ -1,5 +1,6 @@
 // The window's scale on the desktop: the range --scale accepts, and the default
-// taken from the desktop's own setting (GDK_SCALE, else the X resource Xft.dpi).
+// taken from the desktop's own setting (GDK_SCALE, else the X resource Xft.dpi;
+// on Windows the monitor's dots per inch).
 #pragma once
 
 #include <optional>
@@ -21,5 +22,9 @@ std::optional<int> ParseScale(std::string_view text);
 // `resources` divided by 96 and rounded down; at least kMinScale, and a desktop
 // scale above kMaxScale counts as kMaxScale.
 int DesktopScale(const char* gdk_scale, std::string_view resources);
+
+// The scale for a screen of `dpi` dots per inch: divided by 96 and rounded
+// down, from kMinScale to kMaxScale.
+int ScaleForDpi(int dpi);
 
 }  // namespace zb

@@ -1,8 +1,10 @@
 // The program at rest costs nothing: on the title screen, and once a game's
 // sounds have ended and no frame runs, no thread of it wakes more than twice
-// a second (a wake is one time the kernel scheduled the thread). Played on
-// ALSA's null device, so that a working device and ALSA's own threads take
-// part on a machine without a sound card.
+// a second. A wake is counted when the thread goes back to sleep (a voluntary
+// context switch), so that another program taking the processor from it on a
+// busy machine does not count. Played on ALSA's null device, so that a
+// working device and ALSA's own threads take part on a machine without a
+// sound card.
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
@@ -28,7 +30,7 @@ struct TThreadWakes {
   long long Wakes = 0;
 };
 
-// Every thread of process `pid` with the times it has been scheduled so far.
+// Every thread of process `pid` with the times it has gone to sleep so far.
 std::map<std::string, TThreadWakes> ThreadWakes(pid_t pid) {
   std::map<std::string, TThreadWakes> threads;
   const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
@@ -36,8 +38,9 @@ std::map<std::string, TThreadWakes> ThreadWakes(pid_t pid) {
   for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
     TThreadWakes t;
     std::ifstream(task.path() / "comm") >> t.Name;
-    long long run_ns = 0, wait_ns = 0;
-    std::ifstream(task.path() / "schedstat") >> run_ns >> wait_ns >> t.Wakes;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("voluntary_ctxt_switches:")) t.Wakes = std::stoll(line.substr(24));
     threads[task.path().filename().string()] = t;
   }
   return threads;

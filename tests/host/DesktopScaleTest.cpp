@@ -1,4 +1,4 @@
-// The scale from --scale, GDK_SCALE and Xft.dpi: whole numbers only, the range
+// The scale from --scale, GDK_SCALE, Xft.dpi and a monitor's DPI: whole numbers only, the range
 // kept, the desktop's own setting read as the desktop writes it.
 #include "platform/services/DesktopScale.h"
 
@@ -48,6 +48,13 @@ TEST(DesktopScale, FromGdkScaleElseXftDpi) {
   for (const Case& c : cases)
     EXPECT_EQ(DesktopScale(c.gdk_scale, c.resources), c.scale)
         << (c.gdk_scale ? c.gdk_scale : "(unset)") << " / " << c.resources;
+}
+
+TEST(DesktopScale, FromAMonitorsDpiInWholeSteps) {
+  // Windows' settings from 100% to 500%, and a broken report.
+  const std::pair<int, int> cases[] = {{96, 1},  {120, 1}, {144, 1}, {168, 1}, {192, 2},
+                                       {240, 2}, {288, 3}, {384, 4}, {480, 4}, {0, 1}};
+  for (const auto& [dpi, scale] : cases) EXPECT_EQ(ScaleForDpi(dpi), scale) << dpi;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TOOLKITS = [
     (re.compile(r"FL/"), ["platform/fltk"]),
     (re.compile(r"X11/"), ["platform/x11"]),
     (re.compile(r"SDL"), ["platform/sdl"]),
-    (re.compile(r"(windows|winuser|wingdi|shellapi|shellscalingapi)\.h$", re.I),
+    (re.compile(r"(windows|windowsx|winuser|wingdi|shellapi|shellscalingapi|mmsystem)\.h$", re.I),
      ["platform/win32", "app"]),
     (re.compile(r"emscripten"), ["platform/web", "app"]),
 ]
