@@ -10,22 +10,13 @@ TEventLoop::TEventLoop(IGameInput& input, IHostWindow& window, const TCanvas& ca
                        TMonotonicClock& clock, std::uint32_t frame_period_ms)
     : input_(input), window_(window), canvas_(canvas), clock_(clock), pacer_(frame_period_ms) {}
 
-namespace {
-
-constexpr std::size_t kLoggedFrames = std::size_t{1} << 20;
-
-}  // namespace
-
 TEventLoop::~TEventLoop() {
-  if (frame_log_ == nullptr) return;
-  for (const std::int64_t t : frame_times_) std::fprintf(frame_log_, "%" PRId64 "\n", t);
-  std::fclose(frame_log_);
+  if (frame_log_ != nullptr) std::fclose(frame_log_);
 }
 
 bool TEventLoop::LogFramesTo(const std::string& path) {
   if (frame_log_ != nullptr) std::fclose(frame_log_);
   frame_log_ = std::fopen(path.c_str(), "w");
-  if (frame_log_ != nullptr) frame_times_.reserve(kLoggedFrames);
   return frame_log_ != nullptr;
 }
 
@@ -54,8 +45,8 @@ void TEventLoop::IdleOnce() {
   const bool done = input_.Idle();
   const bool drew = canvas_.Writes() != writes;
   window_.Present();  // a frame goes to the screen at once, not after the wait
-  if (drew && frame_log_ != nullptr && frame_times_.size() < kLoggedFrames)
-    frame_times_.push_back(start_us);
+  // Buffered: the file is written a few kilobytes at a time, not each frame.
+  if (drew && frame_log_ != nullptr) std::fprintf(frame_log_, "%" PRId64 "\n", start_us);
   std::optional<std::int64_t> tick;
   if (clock_.Reads() != reads) tick = clock_.LastTickMilliseconds();
   wait_us_ = pacer_.AfterIdle(done, drew, tick, TMonotonicClock::NowMicroseconds());

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/forms/GameInput.h"
 #include "platform/graphics/Canvas.h"
@@ -32,11 +31,8 @@ class TEventLoop {
   TEventLoop& operator=(const TEventLoop&) = delete;
 
   // Diagnostic: writes the monotonic time in microseconds of every idle call
-  // that drew (a frame) to `path`, one per line, when the loop ends: the
-  // times are kept in memory meanwhile (up to about a million frames, four
-  // hours of play), so that logging costs a frame no more than a store.
-  // Returns false when the file cannot be opened; the loop then runs without
-  // the log.
+  // that drew (a frame) to `path`, one per line. Returns false when the file
+  // cannot be opened; the loop then runs without the log.
   bool LogFramesTo(const std::string& path);
 
   // Runs `action` once, as soon as the window's first paint is on screen (for
@@ -64,7 +60,6 @@ class TEventLoop {
   std::optional<std::int64_t> wait_us_ = 0;  // nothing: until an event arrives
   std::function<std::int64_t()> poll_inputs_;
   std::FILE* frame_log_ = nullptr;
-  std::vector<std::int64_t> frame_times_;  // for the frame log
   std::function<void()> after_first_paint_;
   std::function<void()> after_each_idle_;
 };
