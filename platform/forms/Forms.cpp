@@ -78,7 +78,11 @@ const TPropList& TFont::Properties() const {
   return kProps;
 }
 
-TForm::TForm(TComponent* owner) : TComponent(owner), canvas_(surface_) {}
+TForm::TForm(TComponent* owner) : TComponent(owner), canvas_(surface_) {
+  // The form's surface changes through its canvas alone (and a resize, below):
+  // pictures drawn again unchanged where they stand need not be drawn anew.
+  canvas_.RememberPictures(true);
+}
 
 void TForm::SetBorderStyleOrdinal(int v) {
   if (v >= 0 && v <= static_cast<int>(TFormBorderStyle::bsSizeToolWin))
@@ -93,6 +97,7 @@ void TForm::SetClientSize(int w, int h) {
   client_height_ = h;
   const TColor fill = (color_ & 0xFF000000u) ? clWhite : color_;
   surface_.Resize(w, h, fill);
+  canvas_.ForgetPictures();
   canvas_.Changed().Add(surface_.BoundsRect());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/graphics/Canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -123,10 +124,22 @@ void TCanvas::ForEachClipped(const TRect& area, F f) {
   if (OnChange) OnChange(written_);
 }
 
+std::uint64_t NewPictureContent() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TCanvas::RememberPictures(bool remember) {
+  remember_ = remember;
+  drawn_.clear();
+}
+
 void TCanvas::Touched(const TWrite& w) {
   if (w.Written.IsEmpty()) return;
   changed_.Add(w.Changed);
   written_ = Union(written_, w.Written);
+  // A picture written over no longer stands as drawn.
+  std::erase_if(drawn_, [&](const TDrawn& d) { return !Intersect(d.Area, w.Written).IsEmpty(); });
 }
 
 namespace {
@@ -156,6 +169,20 @@ class TRowWrites {
   TBox changed_;
 };
 
+// Asks the processor to fetch `n` pixels from `p`: a drawing's rows lie far
+// apart in the surface, and between frames other programs push them out of
+// the cache, so the misses of the rows ahead are made to overlap the work on
+// the row at hand.
+template <class T>
+inline void Prefetch(const T* p, std::size_t n) {
+  constexpr std::size_t kLine = 64 / sizeof(T);
+  for (std::size_t i = 0; i < n; i += kLine) __builtin_prefetch(p + i);
+  __builtin_prefetch(p + n - 1);
+}
+
+// How many rows ahead of the one being drawn are fetched.
+constexpr int kRowsAhead = 4;
+
 // Whether any of `n` pixels from `d` differs from those from `s`.
 inline bool Differs(const TColor* d, const TColor* s, std::size_t n) {
   return std::memcmp(d, s, n * sizeof(TColor)) != 0;
@@ -176,7 +203,10 @@ void TCanvas::FillRect(const TRect& r) {
   ForEachClipped(r, [&](const TRect& c) {
     const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
     TRowWrites rows;
+    for (int y = c.Top; y < c.Bottom && y < c.Top + kRowsAhead; ++y)
+      Prefetch(surface_.Row(y) + c.Left, n);
     for (int y = c.Top; y < c.Bottom; ++y) {
+      if (y + kRowsAhead < c.Bottom) Prefetch(surface_.Row(y + kRowsAhead) + c.Left, n);
       TColor* row = surface_.Row(y) + c.Left;
       const bool changes = DiffersFrom(row, colour, n);
       if (changes) std::fill(row, row + n, colour);
@@ -338,10 +368,19 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
                    static_cast<int>(std::min(kMaxEdge, static_cast<long long>(y) + h))};
   ForEachClipped(area, [&](const TRect& c) {
     const std::size_t width = static_cast<std::size_t>(c.Right - c.Left);
+    // The picture's and the surface's pixels of row `py`, fetched ahead.
+    auto prefetch = [&](int py) {
+      const std::size_t offset = static_cast<std::size_t>(py - y) * stride + (c.Left - x);
+      Prefetch(colour + offset, width);
+      if (opaque != nullptr) Prefetch(opaque + offset, width);
+      Prefetch(surface_.Row(py) + c.Left, width);
+    };
+    for (int py = c.Top; py < c.Bottom && py < c.Top + kRowsAhead; ++py) prefetch(py);
     TRowWrites rows;
     if (opaque == nullptr) {
       // Opaque pictures replace whole rows (those that differ).
       for (int py = c.Top; py < c.Bottom; ++py) {
+        if (py + kRowsAhead < c.Bottom) prefetch(py + kRowsAhead);
         const TColor* src = colour + static_cast<std::size_t>(py - y) * stride + (c.Left - x);
         TColor* dst = surface_.Row(py) + c.Left;
         const bool changes = Differs(dst, src, width);
@@ -354,6 +393,7 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
     // Masked pictures: each row's opaque pixels are found from both ends, and
     // the span between is blended without branches so that it vectorizes.
     for (int py = c.Top; py < c.Bottom; ++py) {
+      if (py + kRowsAhead < c.Bottom) prefetch(py + kRowsAhead);
       const std::size_t offset = static_cast<std::size_t>(py - y) * stride + (c.Left - x);
       const TColor* src = colour + offset;
       const std::uint8_t* mask = opaque + offset;
@@ -373,6 +413,34 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
     }
     Touched(rows);
   });
+}
+
+void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w,
+                          int h, int stride, std::uint64_t content) {
+  // Only a picture wholly on the surface and unclipped is remembered.
+  const TRect area =
+      w > 0 && h > 0 && x >= 0 && y >= 0 && x <= surface_.Width() - w && y <= surface_.Height() - h
+          ? Bounds(x, y, w, h)
+          : TRect{};
+  const bool remembered =
+      remember_ && content != 0 && colour != nullptr && !clip_ && !area.IsEmpty();
+  if (remembered) {
+    for (const TDrawn& d : drawn_) {
+      if (d.Content != content || d.Colour != colour || d.Opaque != opaque || d.Stride != stride ||
+          d.Area != area)
+        continue;
+      // It stands there as drawn: the call writes the pixels it already has.
+      if (d.Written.IsEmpty()) return;
+      ++writes_;
+      if (OnChange) OnChange(d.Written);
+      return;
+    }
+  }
+  DrawPicture(x, y, colour, opaque, w, h, stride);
+  if (!remembered) return;
+  constexpr std::size_t kRemembered = 32;  // the counters' digits, and a few more
+  if (drawn_.size() >= kRemembered) drawn_.erase(drawn_.begin());
+  drawn_.push_back(TDrawn{colour, opaque, stride, content, area, written_});
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

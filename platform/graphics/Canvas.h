@@ -74,6 +74,9 @@ class TBrush {
   TBrushStyle style_ = bsSolid;
 };
 
+// A number never given out before, for content drawn with TCanvas::DrawPicture.
+std::uint64_t NewPictureContent();
+
 class TCanvas {
  public:
   explicit TCanvas(TPixelSurface& surface) : surface_(surface) {}
@@ -118,6 +121,20 @@ class TCanvas {
   // only pixels whose byte is non-zero.
   void DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w, int h,
                    int stride);
+  // The same, for a picture whose pixels (and mask) never change while
+  // `content` names them: a number its owner takes from NewPictureContent()
+  // and takes anew whenever it changes them. On a canvas that remembers its
+  // pictures, drawing one again where it was last drawn, unclipped, with
+  // nothing written over it since, reads and writes nothing: those pixels are
+  // already what the drawing would leave.
+  void DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w, int h,
+                   int stride, std::uint64_t content);
+
+  // Whether this canvas keeps track of the pictures drawn on it (above). Only
+  // for a canvas whose surface changes through it alone.
+  void RememberPictures(bool remember);
+  // Forgets them: the surface changed other than through the canvas.
+  void ForgetPictures() { drawn_.clear(); }
 
   // A pixel of the surface; clNone off the surface.
   TColor Pixel(int x, int y) const;
@@ -158,6 +175,18 @@ class TCanvas {
   TCopyMode copy_mode_ = cmSrcCopy;
   std::optional<std::vector<TRect>> clip_;
   TChangedArea changed_;
+  // Pictures standing on the surface as drawn, unclipped and not written over
+  // since, while the canvas remembers them.
+  struct TDrawn {
+    const TColor* Colour;
+    const std::uint8_t* Opaque;
+    int Stride;
+    std::uint64_t Content;
+    TRect Area;
+    TRect Written;  // what the drawing wrote (its opaque part)
+  };
+  bool remember_ = false;
+  std::vector<TDrawn> drawn_;
   TRect written_;  // by the drawing call under way
   std::uint64_t writes_ = 0;
 };

@@ -24,6 +24,7 @@ void TImageList::Clear() {
   colour_.clear();
   opaque_.clear();
   all_opaque_.clear();
+  content_ = NewPictureContent();
 }
 
 void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
@@ -32,7 +33,7 @@ void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
   // faster: by whole rows.
   const bool through_mask = masked_ && !all_opaque_[static_cast<std::size_t>(index)];
   canvas.DrawPicture(x, y, PictureColour(index), through_mask ? PictureOpaque(index) : nullptr,
-                     width_, height_, width_);
+                     width_, height_, width_, content_);
 }
 
 int TImageList::Add(const TBitmap& image, const TBitmap* mask) {
@@ -65,6 +66,7 @@ void TImageList::AddPicture(const std::vector<TColor>& colour,
                             const std::vector<std::uint8_t>& opaque) {
   if (colour.size() != PictureSize() || opaque.size() != PictureSize())
     throw EInvalidOperation("TImageList: picture of the wrong size");
+  content_ = NewPictureContent();  // the vectors may move: pictures drawn before are not these
   for (TColor c : colour) colour_.push_back(c & kColorMask);
   bool all = true;
   for (std::uint8_t o : opaque) {

@@ -87,6 +87,9 @@ class TImageList : public TComponent {
   std::vector<TColor> colour_;
   std::vector<std::uint8_t> opaque_;
   std::vector<bool> all_opaque_;  // per picture: no transparent pixel
+  // Names the pictures' pixels as they are now, for the canvas to know them
+  // again; taken anew whenever the list changes.
+  std::uint64_t content_ = NewPictureContent();
   TSheetInfo sheet_info_;
 };
 
