@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,13 +115,17 @@ int RunGame(const zb::TCommandLine& options) {
   // The menu's font is looked up once the window is built; reading the font
   // configuration meanwhile overlaps opening the display and reading the form.
   zb::StartLoadingFonts();
-  if (!OpenTheDisplay()) return 1;
+  // The display is opened (a connection and some thirty round trips to the X
+  // server) on a thread of its own while this one reads the form; nothing
+  // here touches the display until the form is read.
+  std::future<bool> display = std::async(std::launch::async, OpenTheDisplay);
   zb::TFocusedKeyboard keyboard;
   zb::TSessionServices services(keyboard);
   zb::TApplication application(services.Taps, services.Taps, services.Taps);
   // Destroyed in reverse order: the form (whose players stop their sounds)
   // before the services with the wave output.
   const std::unique_ptr<zb::TForm1> form = CreateForm(application);
+  if (!display.get()) return 1;
   int signal = 0;
   const bool written =
       PlayInTheWindow(options, files, keyboard, services, application, *form, signal);

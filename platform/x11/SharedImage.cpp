@@ -10,6 +10,7 @@
 #ifdef ZB_HAVE_XSHM
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #endif
 
@@ -79,6 +80,13 @@ TSharedImage::TSharedImage(Display* display, int width, int height)
   info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
   info.readOnly = False;
   const bool mapped = info.shmaddr != reinterpret_cast<char*>(-1);
+#ifdef MADV_POPULATE_WRITE
+  // The segment's pages made in one call now, not one fault at a time while
+  // the first picture is put (a kernel without it leaves them to the faults).
+  if (mapped)
+    madvise(info.shmaddr, static_cast<std::size_t>(image->bytes_per_line) * height,
+            MADV_POPULATE_WRITE);
+#endif
   const bool attached = mapped && Attach(display, info);
   // Marked for removal at once: it goes when both sides have let go, even if
   // the program ends without this object's destructor.
