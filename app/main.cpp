@@ -136,9 +136,16 @@ int RunGame(const zb::TCommandLine& options) {
 
 // For the leak checker of sanitizer builds: blocks that libraries keep for the
 // life of the process (fontconfig's parsed configuration, D-Bus's connection
-// set up by SDL, FLTK's cache of opened fonts); everything of the game's own is freed.
+// set up by SDL, SDL's error text of the sound thread it did not start, FLTK's
+// cache of opened fonts); everything of the game's own is freed.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:Fl_Font_Descriptor\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libSDL2\nleak:Fl_Font_Descriptor\n";
+}
+
+// Nor does a sanitizer build add the list of suppressions it used to what the
+// program prints on leaving: the tests read that as the program's own output.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
 }
 
 int main(int argc, char** argv) {
