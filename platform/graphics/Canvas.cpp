@@ -169,20 +169,6 @@ class TRowWrites {
   TBox changed_;
 };
 
-// Asks the processor to fetch `n` pixels from `p`: a drawing's rows lie far
-// apart in the surface, and between frames other programs push them out of
-// the cache, so the misses of the rows ahead are made to overlap the work on
-// the row at hand.
-template <class T>
-inline void Prefetch(const T* p, std::size_t n) {
-  constexpr std::size_t kLine = 64 / sizeof(T);
-  for (std::size_t i = 0; i < n; i += kLine) __builtin_prefetch(p + i);
-  __builtin_prefetch(p + n - 1);
-}
-
-// How many rows ahead of the one being drawn are fetched.
-constexpr int kRowsAhead = 4;
-
 // Whether any of `n` pixels from `d` differs from those from `s`.
 inline bool Differs(const TColor* d, const TColor* s, std::size_t n) {
   return std::memcmp(d, s, n * sizeof(TColor)) != 0;
@@ -203,10 +189,7 @@ void TCanvas::FillRect(const TRect& r) {
   ForEachClipped(r, [&](const TRect& c) {
     const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
     TRowWrites rows;
-    for (int y = c.Top; y < c.Bottom && y < c.Top + kRowsAhead; ++y)
-      Prefetch(surface_.Row(y) + c.Left, n);
     for (int y = c.Top; y < c.Bottom; ++y) {
-      if (y + kRowsAhead < c.Bottom) Prefetch(surface_.Row(y + kRowsAhead) + c.Left, n);
       TColor* row = surface_.Row(y) + c.Left;
       const bool changes = DiffersFrom(row, colour, n);
       if (changes) std::fill(row, row + n, colour);
@@ -368,19 +351,10 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
                    static_cast<int>(std::min(kMaxEdge, static_cast<long long>(y) + h))};
   ForEachClipped(area, [&](const TRect& c) {
     const std::size_t width = static_cast<std::size_t>(c.Right - c.Left);
-    // The picture's and the surface's pixels of row `py`, fetched ahead.
-    auto prefetch = [&](int py) {
-      const std::size_t offset = static_cast<std::size_t>(py - y) * stride + (c.Left - x);
-      Prefetch(colour + offset, width);
-      if (opaque != nullptr) Prefetch(opaque + offset, width);
-      Prefetch(surface_.Row(py) + c.Left, width);
-    };
-    for (int py = c.Top; py < c.Bottom && py < c.Top + kRowsAhead; ++py) prefetch(py);
     TRowWrites rows;
     if (opaque == nullptr) {
       // Opaque pictures replace whole rows (those that differ).
       for (int py = c.Top; py < c.Bottom; ++py) {
-        if (py + kRowsAhead < c.Bottom) prefetch(py + kRowsAhead);
         const TColor* src = colour + static_cast<std::size_t>(py - y) * stride + (c.Left - x);
         TColor* dst = surface_.Row(py) + c.Left;
         const bool changes = Differs(dst, src, width);
@@ -393,7 +367,6 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
     // Masked pictures: each row's opaque pixels are found from both ends, and
     // the span between is blended without branches so that it vectorizes.
     for (int py = c.Top; py < c.Bottom; ++py) {
-      if (py + kRowsAhead < c.Bottom) prefetch(py + kRowsAhead);
       const std::size_t offset = static_cast<std::size_t>(py - y) * stride + (c.Left - x);
       const TColor* src = colour + offset;
       const std::uint8_t* mask = opaque + offset;
