@@ -87,33 +87,55 @@ void Prefetch(const T* first, std::size_t count) {
 // operations on every lane otherwise).
 using TPixels4 = std::uint32_t __attribute__((vector_size(16)));
 
-// Whether any of the 8 pixels from `from` differs from those at `to` (scale 1).
-template <TPixelOrder Order>
+// The first pixel of each of 4 game pixels' squares at `to` (scale 1 or 2):
+// at scale 2 every other pixel of the 8 read.
+template <int Scale>
+TPixels4 SquareCorners4(const std::uint32_t* to) {
+  TPixels4 a, b;
+  std::memcpy(&a, to, sizeof a);
+  if constexpr (Scale == 1) {
+    return a;
+  } else {
+    static_assert(Scale == 2);
+    std::memcpy(&b, to + 4, sizeof b);
+    return __builtin_shuffle(a, b, TPixels4{0, 2, 4, 6});
+  }
+}
+
+// Whether any of the 8 game pixels from `from` differs from its square at `to`.
+template <TPixelOrder Order, int Scale>
 bool Differ8(const TColor* from, const std::uint32_t* to) {
-  TPixels4 a, b, c, d;
+  TPixels4 a, b;
   std::memcpy(&a, from, sizeof a);
   std::memcpy(&b, from + 4, sizeof b);
-  std::memcpy(&c, to, sizeof c);
-  std::memcpy(&d, to + 4, sizeof d);
-  const TPixels4 x = (Shown<Order>(a) ^ c) | (Shown<Order>(b) ^ d);
+  const TPixels4 x = (Shown<Order>(a) ^ SquareCorners4<Scale>(to)) |
+                     (Shown<Order>(b) ^ SquareCorners4<Scale>(to + 4 * Scale));
   return (x[0] | x[1] | x[2] | x[3]) != 0;
 }
 
 // The first of `count` game pixels from `from` whose square at `to` shows
-// another colour, or `count`. At scale 1 eight pixels are compared at a time.
+// another colour, or `count`. At scales 1 and 2 eight pixels are compared at a
+// time.
 template <TPixelOrder Order>
 int FirstDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
   int x = 0;
   if (scale == 1)
-    while (x + 8 <= count && !Differ8<Order>(from + x, to + x)) x += 8;
+    while (x + 8 <= count && !Differ8<Order, 1>(from + x, to + x)) x += 8;
+  if (scale == 2)
+    while (x + 8 <= count && !Differ8<Order, 2>(from + x, to + 2 * x)) x += 8;
   while (x < count && Shown<Order>(from[x]) == to[x * scale]) ++x;
   return x;
 }
 
-// One past the last of `count` game pixels that differs (one is known to).
+// One past the last of `count` game pixels that differs (one is known to):
+// from the end, eight at a time at scales 1 and 2 while a whole eight remains.
 template <TPixelOrder Order>
 int EndOfDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
   int end = count;
+  if (scale == 1)
+    while (end > 8 && !Differ8<Order, 1>(from + end - 8, to + end - 8)) end -= 8;
+  if (scale == 2)
+    while (end > 8 && !Differ8<Order, 2>(from + end - 8, to + 2 * (end - 8))) end -= 8;
   while (Shown<Order>(from[end - 1]) == to[(end - 1) * scale]) --end;
   return end;
 }

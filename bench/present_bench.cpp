@@ -1,0 +1,61 @@
+// The cost of a played frame as a window host shows it: the game's frame step,
+// then the client picture brought up to date in an enlarged image by the
+// pixels that changed, at scales 1 and 2; once with the image in the cache and
+// once with the caches swept between frames, as they are when 12 ms of other
+// programs have run since the last frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/host/ClientPicture.h"
+#include "replay/GameHarness.h"
+
+namespace zb {
+namespace {
+
+// More than a core's own caches and a good part of the shared one, as a
+// frame finds them after the X server and the rest of the desktop have run.
+constexpr std::size_t kSweepBytes = 16u << 20;
+
+void BM_PlayedFrame(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  const bool swept = state.range(1) != 0;
+  TGameHarness h;
+  h.StartFromMenu();
+  TForm1& g = h.Game();
+  TClientPicture picture(g);
+  const int side = 500 * scale;
+  std::vector<std::uint32_t> image(static_cast<std::size_t>(side) * side);
+  const TEnlargedImage enlarged{image.data(), side, scale, TPixelOrder::RedBlueSwapped};
+  TChangedArea all;
+  picture.Refresh(Rect(0, 0, 500, 500), enlarged, all);
+  std::vector<std::uint8_t> sweep(swept ? kSweepBytes : 0);
+  std::uint64_t frames = 0, shown = 0;
+  for (auto _ : state) {
+    if (swept) {
+      state.PauseTiming();
+      for (std::size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<std::uint8_t>(i);
+      benchmark::DoNotOptimize(sweep.data());
+      state.ResumeTiming();
+    }
+    // The bar sweeps from side to side, a second each way; a lost game starts again.
+    h.Keys.SetArrows(frames / 83 % 2 == 0, frames / 83 % 2 == 1);
+    if (!h.IdleInstalled()) h.StartFromMenu();
+    h.Idle(12);
+    for (const TRect& r : picture.RefreshChanges(enlarged)) shown += r.Width() * r.Height();
+    ++frames;
+  }
+  state.counters["shown px/frame"] = static_cast<double>(shown) / frames;
+}
+BENCHMARK(BM_PlayedFrame)->ArgsProduct({{1, 2}, {0}})->ArgNames({"scale", "swept"});
+// A fixed count: each frame's sweep takes longer than the frame.
+BENCHMARK(BM_PlayedFrame)
+    ->ArgsProduct({{1, 2}, {1}})
+    ->ArgNames({"scale", "swept"})
+    ->Iterations(4000);
+
+}  // namespace
+}  // namespace zb
+
+BENCHMARK_MAIN();
