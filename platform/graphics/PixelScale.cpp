@@ -2,7 +2,12 @@
 #include "platform/graphics/PixelScale.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 namespace zb {
 
@@ -56,14 +61,46 @@ void EnlargeRowTo(const TColor* from, int count, std::uint32_t* to, int scale) {
   }
 }
 
+// Copies `count` pixels from `from` to `to`, past the caches where the
+// processor can: the lines are not read first, which a copy into lines not
+// in the cache would do, and are not kept, for it is the window system that
+// reads them next. The stores are ordered with the others by a fence
+// (FinishStreamedCopies) before the window system is told of them.
+void StreamCopy(const std::uint32_t* from, std::size_t count, std::uint32_t* to) {
+#ifdef __SSE2__
+  std::size_t i = 0;
+  for (; i < count && reinterpret_cast<std::uintptr_t>(to + i) % 16 != 0; ++i)
+    _mm_stream_si32(reinterpret_cast<int*>(to + i), static_cast<int>(from[i]));
+  for (; i + 4 <= count; i += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+  for (; i < count; ++i) _mm_stream_si32(reinterpret_cast<int*>(to + i), static_cast<int>(from[i]));
+#else
+  std::memcpy(to, from, count * sizeof(std::uint32_t));
+#endif
+}
+
+void FinishStreamedCopies() {
+#ifdef __SSE2__
+  _mm_sfence();
+#endif
+}
+
 // Writes `count` game pixels from `from` enlarged at `to`: the first of its
-// `scale` rows, then that row copied to the others below it.
-template <TPixelOrder Order>
+// `scale` rows, then that row copied to the others below it (streamed past
+// the caches when `Streamed`).
+template <TPixelOrder Order, bool Streamed = false>
 void EnlargeSpan(const TColor* from, int count, std::uint32_t* to, std::ptrdiff_t stride,
                  int scale) {
   EnlargeRowTo<Order>(from, count, to, scale);
-  const std::size_t bytes = static_cast<std::size_t>(count) * scale * sizeof(std::uint32_t);
-  for (int copy = 1; copy < scale; ++copy) std::memcpy(to + copy * stride, to, bytes);
+  const std::size_t n = static_cast<std::size_t>(count) * scale;
+  for (int copy = 1; copy < scale; ++copy) {
+    if constexpr (Streamed) {
+      StreamCopy(to, n, to + copy * stride);
+    } else {
+      std::memcpy(to + copy * stride, to, n * sizeof(std::uint32_t));
+    }
+  }
 }
 
 template <TPixelOrder Order>
@@ -164,9 +201,10 @@ TRect RefreshRows(const TPixelSurface& source, const TRect& part, int scale, std
     if (first == width) continue;
     const int end =
         first + EndOfDifference<Order>(from + first, width - first, to + first * scale, scale);
-    EnlargeSpan<Order>(from + first, end - first, to + first * scale, stride, scale);
+    EnlargeSpan<Order, true>(from + first, end - first, to + first * scale, stride, scale);
     changed = Union(changed, TRect{part.Left + first, y, part.Left + end, y + 1});
   }
+  if (scale > 1) FinishStreamedCopies();
   return changed;
 }
 

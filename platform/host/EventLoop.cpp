@@ -1,7 +1,7 @@
 // Event dispatch, idle calls paced by the frame clock, presentation after each.
 #include "platform/host/EventLoop.h"
 
-#include <cinttypes>
+#include <charconv>
 #include <utility>
 
 namespace zb {
@@ -11,13 +11,37 @@ TEventLoop::TEventLoop(IGameInput& input, IHostWindow& window, const TCanvas& ca
     : input_(input), window_(window), canvas_(canvas), clock_(clock), pacer_(frame_period_ms) {}
 
 TEventLoop::~TEventLoop() {
-  if (frame_log_ != nullptr) std::fclose(frame_log_);
+  CloseFrameLog();
 }
 
 bool TEventLoop::LogFramesTo(const std::string& path) {
-  if (frame_log_ != nullptr) std::fclose(frame_log_);
+  CloseFrameLog();
   frame_log_ = std::fopen(path.c_str(), "w");
-  return frame_log_ != nullptr;
+  if (frame_log_ == nullptr) return false;
+  std::setvbuf(frame_log_, nullptr, _IONBF, 0);  // the lines are gathered below instead
+  return true;
+}
+
+void TEventLoop::LogFrame(std::int64_t start_us) {
+  // Formatted here and written a few kilobytes at a time: the log must not
+  // add to the cost of the frames it measures.
+  if (frame_log_used_ + kLongestLine > frame_lines_.size()) WriteFrameLog();
+  char* const first = frame_lines_.data() + frame_log_used_;
+  char* end = std::to_chars(first, first + kLongestLine - 1, start_us).ptr;
+  *end++ = '\n';
+  frame_log_used_ += static_cast<std::size_t>(end - first);
+}
+
+void TEventLoop::WriteFrameLog() {
+  std::fwrite(frame_lines_.data(), 1, frame_log_used_, frame_log_);
+  frame_log_used_ = 0;
+}
+
+void TEventLoop::CloseFrameLog() {
+  if (frame_log_ == nullptr) return;
+  WriteFrameLog();
+  std::fclose(frame_log_);
+  frame_log_ = nullptr;
 }
 
 void TEventLoop::Run() {
@@ -45,8 +69,7 @@ void TEventLoop::IdleOnce() {
   const bool done = input_.Idle();
   const bool drew = canvas_.Writes() != writes;
   window_.Present();  // a frame goes to the screen at once, not after the wait
-  // Buffered: the file is written a few kilobytes at a time, not each frame.
-  if (drew && frame_log_ != nullptr) std::fprintf(frame_log_, "%" PRId64 "\n", start_us);
+  if (drew && frame_log_ != nullptr) LogFrame(start_us);
   std::optional<std::int64_t> tick;
   if (clock_.Reads() != reads) tick = clock_.LastTickMilliseconds();
   wait_us_ = pacer_.AfterIdle(done, drew, tick, TMonotonicClock::NowMicroseconds());

@@ -6,6 +6,8 @@
 // polled at each wake, before the idle call.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -51,6 +53,12 @@ class TEventLoop {
 
  private:
   void IdleOnce();
+  void LogFrame(std::int64_t start_us);
+  void WriteFrameLog();
+  void CloseFrameLog();
+
+  // A line of the frame log: a 64-bit count of microseconds and its newline.
+  static constexpr std::size_t kLongestLine = 21;
 
   IGameInput& input_;
   IHostWindow& window_;
@@ -60,6 +68,8 @@ class TEventLoop {
   std::optional<std::int64_t> wait_us_ = 0;  // nothing: until an event arrives
   std::function<std::int64_t()> poll_inputs_;
   std::FILE* frame_log_ = nullptr;
+  std::array<char, 4096> frame_lines_;  // lines not yet written
+  std::size_t frame_log_used_ = 0;
   std::function<void()> after_first_paint_;
   std::function<void()> after_each_idle_;
 };
