@@ -135,7 +135,7 @@ TPixels4 SquareCorners4(const std::uint32_t* to) {
   } else {
     static_assert(Scale == 2);
     std::memcpy(&b, to + 4, sizeof b);
-    return __builtin_shuffle(a, b, TPixels4{0, 2, 4, 6});
+    return __builtin_shufflevector(a, b, 0, 2, 4, 6);
   }
 }
 
