@@ -3,6 +3,7 @@
 // gamepads read in it, a recording written or played) until the window is closed.
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,12 +22,17 @@
 #include "platform/fltk/MainWindow.h"
 #include "platform/fltk/MenuFont.h"
 #include "platform/fltk/QuitSignals.h"
+#include "platform/host/LargePageHeap.h"
 #include "platform/services/DesktopScale.h"
 #include "platform/x11/XDisplay.h"
 
 namespace {
 
 constexpr const char* kProgram = "zorumi-block";
+
+// The heap reserved at start, in large pages: room for all the program makes
+// before the title shows, twice over.
+constexpr std::size_t kStartHeapBytes = std::size_t{16} << 20;
 
 // ---- The form source ---------------------------------------------------------
 // The one place that decides where the main window comes from: the stored form
@@ -110,6 +116,10 @@ int EndTheProgram(const zb::TCommandLine& options, zb::TRecordingFiles& files,
 }
 
 int RunGame(const zb::TCommandLine& options) {
+  // What the program makes before the title shows (the form's pictures and
+  // sounds, the canvas, the client picture) lands in large pages: a few faults
+  // in place of over a thousand.
+  zb::ReserveHeapInLargePages(kStartHeapBytes);
   zb::TRecordingFiles files = zb::OpenRecordingFiles(kProgram, options);
   if (files.ExitCode != 0) return files.ExitCode;
   // The menu's font is looked up once the window is built; reading the font
