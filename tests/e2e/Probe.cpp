@@ -21,8 +21,8 @@ constexpr int kMenuBarHeight = 25;
 // Points spread over the client area, polled cheaply before the whole screen is compared.
 std::vector<TPoint> SamplePoints() {
   std::vector<TPoint> points;
-  for (int y = 10; y < 500; y += 60)
-    for (int x = 10; x < 500; x += 60) points.push_back(TPoint{x, y});
+  for (int y = 10; y < 500; y += 240)
+    for (int x = 10; x < 500; x += 240) points.push_back(TPoint{x, y});
   points.push_back(TPoint{250, 300});  // on the Start button
   return points;
 }
