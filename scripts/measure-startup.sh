@@ -4,7 +4,7 @@
 # a private Xvfb with a silent sound driver: one line per run, then the median.
 #   scripts/measure-startup.sh [BUILD_DIR] [RUNS]     (defaults: build, 10)
 # The build directory must hold zorumi-block and zb-probe (a build with tests).
-# Goal: first paint under 150 ms.
+# Goal: the first paint within 60 ms, median over 20 runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
