@@ -30,8 +30,8 @@ namespace {
 
 constexpr const char* kProgram = "zorumi-block";
 
-// The heap reserved at start, in large pages: room for all the program makes
-// before the title shows, twice over.
+// The heap reserved at start, in large pages: room for the five megabytes or so
+// the program makes before the title shows, and to spare.
 constexpr std::size_t kStartHeapBytes = std::size_t{16} << 20;
 
 // ---- The form source ---------------------------------------------------------

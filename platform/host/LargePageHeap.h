@@ -13,8 +13,10 @@ namespace zb {
 // fills whole ones, and keeps blocks up to that size on the heap (not in
 // mappings of their own) and freed memory in it, so that what the program
 // makes at start lands there. Returns whether large pages were asked for; does
-// nothing and returns false where the allocator is not the C library's own
-// (a sanitizer's) or the system has no such pages.
+// nothing and returns false for fewer bytes than two large pages or more than
+// 16 MB (the most the allocator keeps on its heap by this setting), and where
+// the allocator is not the C library's own (a sanitizer's). Elsewhere than
+// glibc on Linux it does nothing.
 bool ReserveHeapInLargePages(std::size_t bytes);
 
 }  // namespace zb
