@@ -131,6 +131,23 @@ void TSharedImage::Put(unsigned long window, int x, int y, int w, int h, int to_
                static_cast<unsigned>(w), static_cast<unsigned>(h), False);
 }
 
+bool TSharedImage::Get(unsigned long drawable, int x, int y, int w, int h) {
+  if (!segment_ || w < 1 || h < 1 ||
+      static_cast<long long>(w) * h > static_cast<long long>(Stride()) * height_)
+    return false;
+  // An image header of the area's size over the same segment: the server
+  // fills as many pixels as the image it is given has.
+  const int screen = DefaultScreen(display_);
+  XImage* area = XShmCreateImage(
+      display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen), ZPixmap,
+      segment_->Info.shmaddr, &segment_->Info, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  if (area == nullptr) return false;
+  const bool read = XShmGetImage(display_, drawable, area, x, y, AllPlanes) != 0;
+  area->data = nullptr;  // the segment is not Xlib's to free
+  XDestroyImage(area);
+  return read;
+}
+
 #else  // built without the MIT-SHM headers: never ready, the portable upload is used
 
 struct TSharedImage::TSegment {};
@@ -148,6 +165,9 @@ std::ptrdiff_t TSharedImage::Stride() const {
   return 0;
 }
 void TSharedImage::Put(unsigned long, int, int, int, int, int, int) {}
+bool TSharedImage::Get(unsigned long, int, int, int, int) {
+  return false;
+}
 
 #endif
 

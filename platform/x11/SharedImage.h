@@ -35,6 +35,12 @@ class TSharedImage {
   // context. The request waits in Xlib's buffer until the next flush.
   void Put(unsigned long window, int x, int y, int w, int h, int to_x, int to_y);
 
+  // Reads `w` by `h` pixels from (x, y) of the drawable `drawable` (a window or
+  // the root) into the image, packed: row r starts at Pixels() + r * w. False
+  // when they do not fit in the image or the area is not all on the drawable
+  // (the server's error goes to the display's error handler).
+  bool Get(unsigned long drawable, int x, int y, int w, int h);
+
  private:
   struct TSegment;
   _XDisplay* display_;

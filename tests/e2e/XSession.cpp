@@ -4,20 +4,17 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
+#include "platform/x11/SharedImage.h"
 #include "tests/e2e/Process.h"
 
 namespace zb::e2e {
@@ -64,74 +61,10 @@ TXServer::~TXServer() = default;
 
 struct TXClient::TState {
   Display* display = nullptr;
-  // A shared-memory segment the size of the screen, which the server copies
-  // captures into (MIT-SHM): a whole-window capture through the connection
-  // takes the server some ten milliseconds, through the segment a tenth of one.
-  XShmSegmentInfo shm{};
-  std::size_t shm_bytes = 0;
-
-  void AttachShm() {
-    int major = 0, minor = 0;
-    Bool pixmaps = False;
-    if (!XShmQueryVersion(display, &major, &minor, &pixmaps)) return;
-    Screen* screen = DefaultScreenOfDisplay(display);
-    const std::size_t bytes = static_cast<std::size_t>(WidthOfScreen(screen)) *
-                              static_cast<std::size_t>(HeightOfScreen(screen)) * 4;
-    shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (shm.shmid < 0) return;
-    void* address = shmat(shm.shmid, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-      shmctl(shm.shmid, IPC_RMID, nullptr);
-      return;
-    }
-    shm.shmaddr = static_cast<char*>(address);
-    shm.readOnly = False;
-    const bool attached = XShmAttach(display, &shm) != 0;
-    XSync(display, False);
-    // Marked for removal now: it goes when both sides have let go of it, even
-    // if this program dies.
-    shmctl(shm.shmid, IPC_RMID, nullptr);
-    if (!attached) {
-      shmdt(shm.shmaddr);
-      shm.shmaddr = nullptr;
-      return;
-    }
-    shm_bytes = bytes;
-  }
-
-  void DetachShm() {
-    if (shm_bytes == 0) return;
-    XShmDetach(display, &shm);
-    XSync(display, False);
-    shmdt(shm.shmaddr);
-    shm_bytes = 0;
-  }
-
-  // The screen's `area` through the shared segment; null when that cannot be
-  // done (no segment, an area larger than it or off the screen). The image's
-  // pixels are the segment's: it is let go with ReleaseShmImage.
-  XImage* GetShmImage(const TRect& area) {
-    if (shm_bytes == 0) return nullptr;
-    Screen* screen = DefaultScreenOfDisplay(display);
-    XImage* image = XShmCreateImage(display, DefaultVisualOfScreen(screen),
-                                    static_cast<unsigned>(DefaultDepthOfScreen(screen)), ZPixmap,
-                                    shm.shmaddr, &shm, static_cast<unsigned>(area.Width()),
-                                    static_cast<unsigned>(area.Height()));
-    if (image == nullptr) return nullptr;
-    const std::size_t needed =
-        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height);
-    if (needed > shm_bytes ||
-        !XShmGetImage(display, DefaultRootWindow(display), image, area.Left, area.Top, AllPlanes)) {
-      ReleaseShmImage(image);
-      return nullptr;
-    }
-    return image;
-  }
-
-  static void ReleaseShmImage(XImage* image) {
-    image->data = nullptr;  // the segment's, not the image's to free
-    XDestroyImage(image);
-  }
+  // The screen's size in shared memory, which the server copies captures into
+  // (MIT-SHM): a whole-window capture through the connection takes the server
+  // some ten milliseconds, through the segment a tenth of one.
+  std::unique_ptr<TSharedImage> shared;
 };
 
 TXClient::TXClient(const std::string& display)
@@ -142,11 +75,13 @@ TXClient::TXClient(const std::string& display)
   // asking about one that has just gone is no error here. Xlib's default
   // handler would end the test program.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  x_->AttachShm();
+  Screen* screen = DefaultScreenOfDisplay(x_->display);
+  x_->shared =
+      std::make_unique<TSharedImage>(x_->display, WidthOfScreen(screen), HeightOfScreen(screen));
 }
 
 TXClient::~TXClient() {
-  x_->DetachShm();
+  x_->shared.reset();
   XCloseDisplay(x_->display);
 }
 
@@ -315,55 +250,35 @@ void TXClient::SetResources(const std::string& resources) {
 TPixelSurface TXClient::Capture(const TRect& area) {
   Display* d = x_->display;
   TPixelSurface out(area.Width(), area.Height(), clBlack);
-  XImage* image = x_->GetShmImage(area);
-  const bool shared = image != nullptr;
-  if (!shared)
-    image =
-        XGetImage(d, DefaultRootWindow(d), area.Left, area.Top, static_cast<unsigned>(area.Width()),
-                  static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
+  TSharedImage* shared = x_->shared.get();
+  if (shared != nullptr && shared->Ready() &&
+      shared->Get(DefaultRootWindow(d), area.Left, area.Top, area.Width(), area.Height())) {
+    // The shared image's pixels are 0x00RRGGBB, packed a row after another.
+    const std::uint32_t* p = shared->Pixels();
+    for (int y = 0; y < area.Height(); ++y)
+      for (int x = 0; x < area.Width(); ++x, ++p)
+        out.At(x, y) = RGB((*p >> 16) & 0xFF, (*p >> 8) & 0xFF, *p & 0xFF);
+    return out;
+  }
+  XImage* image =
+      XGetImage(d, DefaultRootWindow(d), area.Left, area.Top, static_cast<unsigned>(area.Width()),
+                static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
   if (image == nullptr) return out;
-  // Each channel's mask as a shift and a largest value, found once per capture.
-  struct TChannel {
-    int Shift = 0;
-    unsigned long Max = 0;
-    int Of(unsigned long pixel) const {
-      return Max == 0 ? 0 : static_cast<int>(((pixel >> Shift) & Max) * 255 / Max);
-    }
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
   };
-  auto channel = [](unsigned long mask) {
-    TChannel c;
-    if (mask == 0) return c;
-    while (((mask >> c.Shift) & 1) == 0) ++c.Shift;
-    c.Max = mask >> c.Shift;
-    return c;
-  };
-  const TChannel red = channel(image->red_mask), green = channel(image->green_mask),
-                 blue = channel(image->blue_mask);
-  // The usual screen (32 bits a pixel, 8 a channel, in the machine's order) is
-  // read straight from the rows; any other through Xlib's pixel reader.
-  const bool direct =
-      image->bits_per_pixel == 32 &&
-      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst) &&
-      red.Max == 0xff && green.Max == 0xff && blue.Max == 0xff;
   for (int y = 0; y < area.Height(); ++y) {
-    const auto* row = reinterpret_cast<const std::uint8_t*>(image->data) +
-                      static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
     for (int x = 0; x < area.Width(); ++x) {
-      unsigned long p = 0;
-      if (direct) {
-        std::uint32_t word = 0;
-        std::memcpy(&word, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof word);
-        p = word;
-      } else {
-        p = XGetPixel(image, x, y);
-      }
-      out.At(x, y) = RGB(red.Of(p), green.Of(p), blue.Of(p));
+      const unsigned long p = XGetPixel(image, x, y);
+      out.At(x, y) = RGB(channel(p, image->red_mask), channel(p, image->green_mask),
+                         channel(p, image->blue_mask));
     }
   }
-  if (shared)
-    TState::ReleaseShmImage(image);
-  else
-    XDestroyImage(image);
+  XDestroyImage(image);
   return out;
 }
 
