@@ -174,13 +174,6 @@ inline bool Differs(const TColor* d, const TColor* s, std::size_t n) {
   return std::memcmp(d, s, n * sizeof(TColor)) != 0;
 }
 
-// Whether any of `n` pixels from `d` is not `colour` (no early exit, so that it vectorizes).
-inline bool DiffersFrom(const TColor* d, TColor colour, std::size_t n) {
-  TColor any = 0;
-  for (std::size_t i = 0; i < n; ++i) any |= d[i] ^ colour;
-  return any != 0;
-}
-
 }  // namespace
 
 void TCanvas::FillRect(const TRect& r) {
@@ -188,15 +181,24 @@ void TCanvas::FillRect(const TRect& r) {
   const TColor colour = brush_.Color();
   ForEachClipped(r, [&](const TRect& c) {
     const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
+    // Each row is compared with a row of the colour and copied from it, by the
+    // C library's routines, which use the widest vectors the processor has.
+    const TColor* fill = FillRow(colour, n);
     TRowWrites rows;
     for (int y = c.Top; y < c.Bottom; ++y) {
       TColor* row = surface_.Row(y) + c.Left;
-      const bool changes = DiffersFrom(row, colour, n);
-      if (changes) std::fill(row, row + n, colour);
+      const bool changes = Differs(row, fill, n);
+      if (changes) std::memcpy(row, fill, n * sizeof(TColor));
       rows.Row(y, c.Left, c.Right, changes);
     }
     Touched(rows);
   });
+}
+
+const TColor* TCanvas::FillRow(TColor colour, std::size_t n) {
+  if (fill_row_.size() < n || fill_row_.front() != colour)
+    fill_row_.assign(std::max(n, fill_row_.size()), colour);
+  return fill_row_.data();
 }
 
 namespace {

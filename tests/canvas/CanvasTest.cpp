@@ -209,6 +209,31 @@ TEST(CanvasCopy, WithinOneSurfaceReadsThePixelsAsTheyWere) {
   for (int x = 0; x < 4; ++x) EXPECT_EQ(b.Surface().At(x, 0), RGB(x == 0 ? 0 : x - 1, 0, 0)) << x;
 }
 
+TEST(CanvasFill, FillsOfOtherColoursAndWidthsInTurnEachPaintTheirOwn) {
+  // Narrower and wider than the fill before, in its colour and in another.
+  const struct {
+    TColor colour;
+    TRect r;
+  } kFills[] = {{kInk, Rect(0, 0, 12, 2)},
+                {RGB(1, 2, 3), Rect(2, 2, 5, 4)},
+                {RGB(1, 2, 3), Rect(0, 4, 12, 6)},
+                {kInk, Rect(6, 2, 8, 3)},
+                {kBack, Rect(1, 0, 3, 6)}};
+  TPixelSurface s(12, 6, kBack);
+  TPixelSurface expected(12, 6, kBack);
+  TCanvas canvas(s);
+  for (const auto& f : kFills) {
+    canvas.Brush().SetColor(f.colour);
+    canvas.FillRect(f.r);
+    for (int y = f.r.Top; y < f.r.Bottom; ++y)
+      for (int x = f.r.Left; x < f.r.Right; ++x) expected.At(x, y) = f.colour;
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 12; ++x)
+        ASSERT_EQ(s.At(x, y), expected.At(x, y))
+            << "after the fill of " << f.r.Left << "," << f.r.Top << " at " << x << "," << y;
+  }
+}
+
 TEST(CanvasChangedArea, RecordsMergesAndHandsOver) {
   TPixelSurface s(100, 100, kBack);
   TCanvas canvas(s);
