@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -62,18 +63,43 @@ class AtRest : public GameWindow {
   }
   std::string StateLog() const { return (dir_ / "state.log").string(); }
 
-  // No thread wakes more than twice a second over the next four seconds
-  // (eight wakes at most, against the four the gamepad look takes).
-  void ExpectQuiet(const char* where) {
-    constexpr auto kSpan = std::chrono::seconds(4);
+  // The wakes of each thread over `span` from now, by thread id.
+  std::map<std::string, long long> WakesOver(std::chrono::seconds span) {
     const auto before = ThreadWakes(game_->Pid());
-    std::this_thread::sleep_for(kSpan);
-    const auto after = ThreadWakes(game_->Pid());
-    ASSERT_FALSE(after.empty()) << "the program is gone: " << game_->Errors();
-    for (const auto& [tid, t] : after) {
+    std::this_thread::sleep_for(span);
+    std::map<std::string, long long> wakes;
+    for (const auto& [tid, t] : ThreadWakes(game_->Pid())) {
       const auto b = before.find(tid);
-      const long long wakes = t.Wakes - (b != before.end() ? b->second.Wakes : 0);
-      EXPECT_LE(wakes, 2 * kSpan.count()) << where << ": thread " << t.Name << " (" << tid << ")";
+      wakes[tid] = t.Wakes - (b != before.end() ? b->second.Wakes : 0);
+    }
+    return wakes;
+  }
+
+  // No thread wakes more than twice a second over the next four seconds
+  // (eight wakes at most, against the four the gamepad look takes), once the
+  // program has settled: the work it puts off until the title shows (the
+  // sound's start, the look for pads) goes on for a while after it, the
+  // longer the busier the machine. A program that never rests never settles.
+  void ExpectQuiet(const char* where) {
+    constexpr auto kSettle = std::chrono::seconds(1);
+    constexpr int kSettleTries = 30;
+    bool settled = false;
+    for (int i = 0; i < kSettleTries && !settled; ++i) {
+      const auto wakes = WakesOver(kSettle);
+      ASSERT_FALSE(wakes.empty()) << "the program is gone: " << game_->Errors();
+      settled = std::all_of(wakes.begin(), wakes.end(),
+                            [&](const auto& w) { return w.second <= 2 * kSettle.count(); });
+    }
+    ASSERT_TRUE(settled) << where << ": the program did not settle in " << kSettleTries << " s";
+    constexpr auto kSpan = std::chrono::seconds(4);
+    const auto wakes = WakesOver(kSpan);
+    ASSERT_FALSE(wakes.empty()) << "the program is gone: " << game_->Errors();
+    const auto names = ThreadWakes(game_->Pid());
+    for (const auto& [tid, n] : wakes) {
+      const auto t = names.find(tid);
+      EXPECT_LE(n, 2 * kSpan.count())
+          << where << ": thread " << (t != names.end() ? t->second.Name : "?") << " (" << tid
+          << ")";
     }
   }
 
