@@ -32,8 +32,14 @@ std::vector<TPictureLayer> VisiblePictures(const TForm& form) {
 std::vector<TBlit> ComposeArea(const TRect& area, const TPixelSurface& canvas,
                                const std::vector<TPictureLayer>& layers) {
   std::vector<TBlit> blits;
-  std::vector<TRect> uncovered{Intersect(area, canvas.BoundsRect())};
-  if (uncovered.front().IsEmpty()) return blits;
+  const TRect on_canvas = Intersect(area, canvas.BoundsRect());
+  if (on_canvas.IsEmpty()) return blits;
+  if (layers.empty()) {
+    // No picture shows (as while a game runs): the canvas alone, one copy.
+    blits.push_back(TBlit{&canvas, on_canvas, on_canvas.Left, on_canvas.Top});
+    return blits;
+  }
+  std::vector<TRect> uncovered{on_canvas};
   // From the top layer down: each takes what it covers of what is still uncovered.
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     if (layer->Pixels == nullptr) continue;

@@ -55,25 +55,15 @@ void TClientPicture::Refresh(const TRect& area, const TEnlargedImage& image,
 
 void TClientPicture::Refresh(const TRect& area, const std::vector<TPictureLayer>& layers,
                              const TEnlargedImage& image, TChangedArea& changed) {
-  if (layers.empty()) {
-    // No picture control shows (as while a game runs): the canvas alone, with
-    // no plan to make for it.
-    const TRect part = Intersect(area, form_.Surface().BoundsRect());
-    if (!part.IsEmpty())
-      Refresh(TBlit{&form_.Surface(), part, part.Left, part.Top}, image, changed);
-    return;
+  for (const TBlit& b : ComposeArea(area, form_.Surface(), layers)) {
+    const TRect to = ScaledRect(Bounds(b.ToX, b.ToY, b.From.Width(), b.From.Height()), image.Scale);
+    const TRect from =
+        RefreshEnlarged(*b.Source, b.From, image.Scale,
+                        image.Pixels + to.Top * image.Stride + to.Left, image.Stride, image.Order);
+    // Back from the source's pixels to the client area's.
+    changed.Add(Bounds(from.Left - b.From.Left + b.ToX, from.Top - b.From.Top + b.ToY, from.Width(),
+                       from.Height()));
   }
-  for (const TBlit& b : ComposeArea(area, form_.Surface(), layers)) Refresh(b, image, changed);
-}
-
-void TClientPicture::Refresh(const TBlit& b, const TEnlargedImage& image, TChangedArea& changed) {
-  const TRect to = ScaledRect(Bounds(b.ToX, b.ToY, b.From.Width(), b.From.Height()), image.Scale);
-  const TRect from =
-      RefreshEnlarged(*b.Source, b.From, image.Scale,
-                      image.Pixels + to.Top * image.Stride + to.Left, image.Stride, image.Order);
-  // Back from the source's pixels to the client area's.
-  changed.Add(Bounds(from.Left - b.From.Left + b.ToX, from.Top - b.From.Top + b.ToY, from.Width(),
-                     from.Height()));
 }
 
 std::vector<TRect> TClientPicture::RefreshChanges(const TEnlargedImage& image) {

@@ -61,8 +61,6 @@ class TClientPicture {
   void ControlChanged(TControl* control);
   void Refresh(const TRect& area, const std::vector<TPictureLayer>& layers,
                const TEnlargedImage& image, TChangedArea& changed);
-  // One copy of the plan: its source's pixels brought up to date in `image`.
-  void Refresh(const TBlit& blit, const TEnlargedImage& image, TChangedArea& changed);
 
   TForm& form_;
   std::vector<std::pair<TControl*, TRect>> controls_;  // each with its last rectangle
