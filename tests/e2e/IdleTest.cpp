@@ -63,15 +63,13 @@ class AtRest : public GameWindow {
   }
   std::string StateLog() const { return (dir_ / "state.log").string(); }
 
-  // The wakes of each thread over `span` from now, by thread id.
-  std::map<std::string, long long> WakesOver(std::chrono::seconds span) {
+  // Each thread with the times it went to sleep over `span` from now.
+  std::map<std::string, TThreadWakes> WakesOver(std::chrono::seconds span) {
     const auto before = ThreadWakes(game_->Pid());
     std::this_thread::sleep_for(span);
-    std::map<std::string, long long> wakes;
-    for (const auto& [tid, t] : ThreadWakes(game_->Pid())) {
-      const auto b = before.find(tid);
-      wakes[tid] = t.Wakes - (b != before.end() ? b->second.Wakes : 0);
-    }
+    auto wakes = ThreadWakes(game_->Pid());
+    for (auto& [tid, t] : wakes)
+      if (const auto b = before.find(tid); b != before.end()) t.Wakes -= b->second.Wakes;
     return wakes;
   }
 
@@ -88,19 +86,14 @@ class AtRest : public GameWindow {
       const auto wakes = WakesOver(kSettle);
       ASSERT_FALSE(wakes.empty()) << "the program is gone: " << game_->Errors();
       settled = std::all_of(wakes.begin(), wakes.end(),
-                            [&](const auto& w) { return w.second <= 2 * kSettle.count(); });
+                            [&](const auto& w) { return w.second.Wakes <= 2 * kSettle.count(); });
     }
     ASSERT_TRUE(settled) << where << ": the program did not settle in " << kSettleTries << " s";
     constexpr auto kSpan = std::chrono::seconds(4);
     const auto wakes = WakesOver(kSpan);
     ASSERT_FALSE(wakes.empty()) << "the program is gone: " << game_->Errors();
-    const auto names = ThreadWakes(game_->Pid());
-    for (const auto& [tid, n] : wakes) {
-      const auto t = names.find(tid);
-      EXPECT_LE(n, 2 * kSpan.count())
-          << where << ": thread " << (t != names.end() ? t->second.Name : "?") << " (" << tid
-          << ")";
-    }
+    for (const auto& [tid, t] : wakes)
+      EXPECT_LE(t.Wakes, 2 * kSpan.count()) << where << ": thread " << t.Name << " (" << tid << ")";
   }
 
   ScratchDir dir_;

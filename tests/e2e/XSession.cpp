@@ -250,11 +250,9 @@ void TXClient::SetResources(const std::string& resources) {
 TPixelSurface TXClient::Capture(const TRect& area) {
   Display* d = x_->display;
   TPixelSurface out(area.Width(), area.Height(), clBlack);
-  TSharedImage* shared = x_->shared.get();
-  if (shared != nullptr && shared->Ready() &&
-      shared->Get(DefaultRootWindow(d), area.Left, area.Top, area.Width(), area.Height())) {
+  if (x_->shared->Get(DefaultRootWindow(d), area.Left, area.Top, area.Width(), area.Height())) {
     // The shared image's pixels are 0x00RRGGBB, packed a row after another.
-    const std::uint32_t* p = shared->Pixels();
+    const std::uint32_t* p = x_->shared->Pixels();
     for (int y = 0; y < area.Height(); ++y)
       for (int x = 0; x < area.Width(); ++x, ++p)
         out.At(x, y) = RGB((*p >> 16) & 0xFF, (*p >> 8) & 0xFF, *p & 0xFF);
@@ -264,18 +262,24 @@ TPixelSurface TXClient::Capture(const TRect& area) {
       XGetImage(d, DefaultRootWindow(d), area.Left, area.Top, static_cast<unsigned>(area.Width()),
                 static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
   if (image == nullptr) return out;
-  auto channel = [](unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0) ++shift;
-    const unsigned long max = mask >> shift;
-    return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
+  // Each channel's mask as a shift and a largest value, found once per capture.
+  struct TChannel {
+    int Shift = 0;
+    unsigned long Max = 0;
+    explicit TChannel(unsigned long mask) {
+      if (mask == 0) return;
+      while (((mask >> Shift) & 1) == 0) ++Shift;
+      Max = mask >> Shift;
+    }
+    int Of(unsigned long pixel) const {
+      return Max == 0 ? 0 : static_cast<int>(((pixel >> Shift) & Max) * 255 / Max);
+    }
   };
+  const TChannel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
   for (int y = 0; y < area.Height(); ++y) {
     for (int x = 0; x < area.Width(); ++x) {
       const unsigned long p = XGetPixel(image, x, y);
-      out.At(x, y) = RGB(channel(p, image->red_mask), channel(p, image->green_mask),
-                         channel(p, image->blue_mask));
+      out.At(x, y) = RGB(red.Of(p), green.Of(p), blue.Of(p));
     }
   }
   XDestroyImage(image);
