@@ -111,7 +111,12 @@ describe('the page fitted to the screen', () => {
         if (c.scale > 0) await game.shows(enlarge(title, c.scale));
         if (c.turned) {
           await game.page.setViewportSize(c.turned);
-          await game.until((w) => innerWidth === w, c.turned.width);
+          // The new width shows at once; the page fits itself at the resize
+          // event that follows, a frame or so later.
+          await game.until((w) => {
+            const win = document.getElementById('window').getBoundingClientRect();
+            return innerWidth === w && win.right <= innerWidth + 0.01 && win.bottom <= innerHeight + 0.01;
+          }, c.turned.width);
           await assertFitted(game, c.scale, true);
           await game.shows(enlarge(title, c.scale));
         }
