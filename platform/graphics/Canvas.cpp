@@ -255,6 +255,14 @@ TCanvas::TWrite Blit(TPixelSurface& d, const TRect& c, const TRect& dest, const 
   return rows;
 }
 
+// The area of a w by h picture placed at (x, y), its far edges kept within int
+// for a picture placed near the int limit.
+TRect PictureArea(int x, int y, int w, int h) {
+  constexpr long long kMaxEdge = std::numeric_limits<int>::max();
+  return TRect{x, y, static_cast<int>(std::min(kMaxEdge, static_cast<long long>(x) + w)),
+               static_cast<int>(std::min(kMaxEdge, static_cast<long long>(y) + h))};
+}
+
 }  // namespace
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {
@@ -347,11 +355,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& s
 void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w,
                           int h, int stride) {
   if (w <= 0 || h <= 0 || colour == nullptr) return;
-  // The far edges, kept within int for a picture placed near the int limit.
-  constexpr long long kMaxEdge = std::numeric_limits<int>::max();
-  const TRect area{x, y, static_cast<int>(std::min(kMaxEdge, static_cast<long long>(x) + w)),
-                   static_cast<int>(std::min(kMaxEdge, static_cast<long long>(y) + h))};
-  ForEachClipped(area, [&](const TRect& c) {
+  ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
     const std::size_t width = static_cast<std::size_t>(c.Right - c.Left);
     TRowWrites rows;
     if (opaque == nullptr) {
@@ -390,18 +394,19 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
   });
 }
 
-void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w,
-                          int h, int stride, std::uint64_t content) {
+template <class F>
+void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, const void* mask,
+                             int stride, std::uint64_t content, F draw) {
   // Only a picture wholly on the surface and unclipped is remembered.
   const TRect area =
       w > 0 && h > 0 && x >= 0 && y >= 0 && x <= surface_.Width() - w && y <= surface_.Height() - h
           ? Bounds(x, y, w, h)
           : TRect{};
   const bool remembered =
-      remember_ && content != 0 && colour != nullptr && !clip_ && !area.IsEmpty();
+      remember_ && content != 0 && pixels != nullptr && !clip_ && !area.IsEmpty();
   if (remembered) {
     for (const TDrawn& d : drawn_) {
-      if (d.Content != content || d.Colour != colour || d.Opaque != opaque || d.Stride != stride ||
+      if (d.Content != content || d.Pixels != pixels || d.Mask != mask || d.Stride != stride ||
           d.Area != area)
         continue;
       // It stands there as drawn: the call writes the pixels it already has.
@@ -411,11 +416,50 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t
       return;
     }
   }
-  DrawPicture(x, y, colour, opaque, w, h, stride);
+  draw();
   if (!remembered) return;
   constexpr std::size_t kRemembered = 32;  // the counters' digits, and a few more
   if (drawn_.size() >= kRemembered) drawn_.erase(drawn_.begin());
-  drawn_.push_back(TDrawn{colour, opaque, stride, content, area, written_});
+  drawn_.push_back(TDrawn{pixels, mask, stride, content, area, written_});
+}
+
+void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w,
+                          int h, int stride, std::uint64_t content) {
+  DrawRemembered(x, y, w, h, colour, opaque, stride, content,
+                 [&] { DrawPicture(x, y, colour, opaque, w, h, stride); });
+}
+
+void TCanvas::DrawPicture(int x, int y, const TOpaqueRuns& picture, std::uint64_t content) {
+  DrawRemembered(x, y, picture.Width(), picture.Height(), &picture, nullptr, 0, content,
+                 [&] { DrawRuns(x, y, picture); });
+}
+
+void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture) {
+  const int w = picture.Width(), h = picture.Height();
+  if (w <= 0 || h <= 0) return;
+  ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
+    TRowWrites rows;
+    for (const TOpaqueRuns::TRun& run : picture.Runs()) {
+      const long long py = static_cast<long long>(y) + run.Row;
+      if (py < c.Top) continue;
+      if (py >= c.Bottom) break;  // the runs go down the rows
+      const long long run_left = static_cast<long long>(x) + run.Left;
+      const int left = static_cast<int>(std::max<long long>(run_left, c.Left));
+      const int right =
+          static_cast<int>(std::min<long long>(run_left + (run.Right - run.Left), c.Right));
+      if (left >= right) continue;
+      const TColor* src = picture.Colours() + run.First + (left - run_left);
+      TColor* dst = surface_.Row(static_cast<int>(py)) + left;
+      // Runs are short: copied in place, not through the C library's calls.
+      TColor any = 0;  // the bits this run changes
+      for (int i = 0; i < right - left; ++i) {
+        any |= dst[i] ^ src[i];
+        dst[i] = src[i];
+      }
+      rows.Row(static_cast<int>(py), left, right, any != 0);
+    }
+    Touched(rows);
+  });
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

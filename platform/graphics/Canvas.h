@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/OpaqueRuns.h"
 
 namespace zb {
 
@@ -130,6 +131,10 @@ class TCanvas {
   void DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w, int h,
                    int stride, std::uint64_t content);
 
+  // The same, for a masked picture cut into its opaque runs: the same pixels
+  // as drawing it through its mask, with no mask to read.
+  void DrawPicture(int x, int y, const TOpaqueRuns& picture, std::uint64_t content);
+
   // Whether this canvas keeps track of the pictures drawn on it (above). Only
   // for a canvas whose surface changes through it alone.
   void RememberPictures(bool remember);
@@ -171,6 +176,13 @@ class TCanvas {
   // the change of the whole call.
   template <class F>
   void ForEachClipped(const TRect& area, F f);
+  // Calls draw() unless the picture known by `pixels`, `mask`, `stride` and
+  // `content` stands at (x, y) as drawn (w by h); remembers it after.
+  template <class F>
+  void DrawRemembered(int x, int y, int w, int h, const void* pixels, const void* mask, int stride,
+                      std::uint64_t content, F draw);
+  // The drawing of a picture cut into runs, clipped.
+  void DrawRuns(int x, int y, const TOpaqueRuns& picture);
 
   TPixelSurface& surface_;
   TBrush brush_;
@@ -181,8 +193,8 @@ class TCanvas {
   // Pictures standing on the surface as drawn, unclipped and not written over
   // since, while the canvas remembers them.
   struct TDrawn {
-    const TColor* Colour;
-    const std::uint8_t* Opaque;
+    const void* Pixels;  // where the picture's pixels (or runs) are kept
+    const void* Mask;
     int Stride;
     std::uint64_t Content;
     TRect Area;

@@ -24,6 +24,7 @@ void TImageList::Clear() {
   colour_.clear();
   opaque_.clear();
   all_opaque_.clear();
+  runs_.clear();
   content_ = NewPictureContent();
 }
 
@@ -31,9 +32,13 @@ void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
   if (index < 0 || index >= Count()) return;
   // A picture without a transparent pixel draws the same without its mask, and
   // faster: by whole rows.
-  const bool through_mask = masked_ && !all_opaque_[static_cast<std::size_t>(index)];
-  canvas.DrawPicture(x, y, PictureColour(index), through_mask ? PictureOpaque(index) : nullptr,
-                     width_, height_, width_, content_);
+  const std::size_t k = static_cast<std::size_t>(index);
+  if (masked_ && !all_opaque_[k]) {
+    // Through the mask: by the picture's opaque runs, which read no mask.
+    canvas.DrawPicture(x, y, runs_[k], content_);
+  } else {
+    canvas.DrawPicture(x, y, PictureColour(index), nullptr, width_, height_, width_, content_);
+  }
 }
 
 int TImageList::Add(const TBitmap& image, const TBitmap* mask) {
@@ -74,6 +79,8 @@ void TImageList::AddPicture(const std::vector<TColor>& colour,
     all = all && o != 0;
   }
   all_opaque_.push_back(all);
+  const std::size_t first = colour_.size() - PictureSize();
+  runs_.emplace_back(colour_.data() + first, opaque_.data() + first, width_, height_, width_);
 }
 
 const TPropList& TImageList::Properties() const {

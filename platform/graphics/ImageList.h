@@ -7,6 +7,7 @@
 
 #include "platform/components/Classes.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/OpaqueRuns.h"
 
 namespace zb {
 
@@ -86,7 +87,8 @@ class TImageList : public TComponent {
   TColor bk_color_ = clNone;
   std::vector<TColor> colour_;
   std::vector<std::uint8_t> opaque_;
-  std::vector<bool> all_opaque_;  // per picture: no transparent pixel
+  std::vector<bool> all_opaque_;   // per picture: no transparent pixel
+  std::vector<TOpaqueRuns> runs_;  // per picture: its opaque runs, drawn when masked
   // Names the pictures' pixels as they are now, for the canvas to know them
   // again; taken anew whenever the list changes.
   std::uint64_t content_ = NewPictureContent();

@@ -3,6 +3,8 @@
 // a bitmap with a mask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics/ImageList.h"
 
 namespace zb {
@@ -42,9 +44,10 @@ TEST(ImageListDraw, MaskedPaintsOnlyOpaquePixelsUnmaskedPaintsAll) {
 }
 
 // Rows with holes inside, clear ends, a wholly clear row and a wholly opaque
-// one, drawn whole and cut by every edge: each pixel is the picture's where it
-// is opaque and untouched elsewhere, and the changed area is exactly the box of
-// the pixels written.
+// one, drawn whole and cut by every edge, and through a clip region of two
+// parts that cut its rows across and along: each pixel is the picture's where
+// it is opaque and inside the clip, untouched elsewhere, and the changed area
+// is exactly the box of the pixels written.
 TEST(ImageListDraw, MaskedDrawMatchesThePixelRuleWhereverItIsCut) {
   constexpr int kW = 9, kH = 5;
   const char* const kMask[kH] = {"..##.#..#", ".........", "#########", "#.#.#.#.#", "....#...."};
@@ -60,21 +63,28 @@ TEST(ImageListDraw, MaskedDrawMatchesThePixelRuleWhereverItIsCut) {
   list.SetHeight(kH);
   list.AddPicture(colour, opaque);
 
-  for (const auto& [px, py] : {std::pair{0, 0}, {2, 1}, {-3, -2}, {-1, 3}, {6, -4}, {8, 5}}) {
-    SCOPED_TRACE(testing::Message() << px << "," << py);
-    TPixelSurface s(12, 8, kBack);
-    TCanvas canvas(s);
-    list.Draw(canvas, px, py, 0);
-    TRect box;
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 12; ++x) {
-        const int u = x - px, v = y - py;
-        const bool written = u >= 0 && u < kW && v >= 0 && v < kH && kMask[v][u] == '#';
-        EXPECT_EQ(s.At(x, y), written ? RGB(10 + u, 20 + v, 30) : kBack) << x << "," << y;
-        if (written) box = Union(box, Rect(x, y, x + 1, y + 1));
-      }
-    EXPECT_EQ(canvas.Changed().BoundingRect(), box);
-  }
+  const std::vector<TRect> kParts = {Rect(0, 0, 12, 2), Rect(3, 3, 6, 8)};
+  for (const bool clipped : {false, true})
+    for (const auto& [px, py] : {std::pair{0, 0}, {2, 1}, {-3, -2}, {-1, 3}, {6, -4}, {8, 5}}) {
+      SCOPED_TRACE(testing::Message() << px << "," << py << (clipped ? " clipped" : ""));
+      TPixelSurface s(12, 8, kBack);
+      TCanvas canvas(s);
+      if (clipped) canvas.SetClipRegion(kParts);
+      list.Draw(canvas, px, py, 0);
+      TRect box;
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+          const int u = x - px, v = y - py;
+          const bool in_clip =
+              !clipped || std::any_of(kParts.begin(), kParts.end(),
+                                      [&](const TRect& r) { return r.Contains(x, y); });
+          const bool written =
+              in_clip && u >= 0 && u < kW && v >= 0 && v < kH && kMask[v][u] == '#';
+          EXPECT_EQ(s.At(x, y), written ? RGB(10 + u, 20 + v, 30) : kBack) << x << "," << y;
+          if (written) box = Union(box, Rect(x, y, x + 1, y + 1));
+        }
+      EXPECT_EQ(canvas.Changed().BoundingRect(), box);
+    }
 }
 
 TEST(ImageListDraw, AnIndexOutsideTheListDrawsNothing) {
