@@ -109,19 +109,28 @@ void TWine::SetUp() {
 }
 
 void TWine::Make() {
+  // One server for the whole run, started before anything else in the prefix:
+  // every program then starts at once, and none meets a server that is still
+  // starting or already ending (as the one wineboot starts does a few seconds
+  // after it). The command returns once the server listens, leaving it in the
+  // background; should the run end without its kill, it ends a minute later.
+  std::filesystem::create_directories(prefix_);
+  const TRun server = RunWith({"wineserver", "--persistent=60"}, Environment(), {}, kDeadline);
+  if (server.Code != 0) throw std::runtime_error("wineserver did not start: " + server.Err);
   const TRun boot = RunWith({"wine", "wineboot", "--init"}, Environment(), {}, 180s);
   if (boot.Code != 0) throw std::runtime_error("wineboot failed: " + boot.Err);
-  // One server for the whole run: each program then starts at once.
-  wineserver_ = std::make_unique<e2e::TProcess>(
-      std::vector<std::string>{"wineserver", "--persistent", "--foreground"}, Environment());
-  if (!Reg({"add", "HKCU\\Control Panel\\Desktop\\WindowMetrics", "/v", "MenuFont", "/t",
-            "REG_BINARY", "/d", JapaneseMenuFont(), "/f"}))
-    throw std::runtime_error("cannot set a Japanese menu font");
+  const TRun font = RunWith({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop\\WindowMetrics",
+                             "/v", "MenuFont", "/t", "REG_BINARY", "/d", JapaneseMenuFont(), "/f"},
+                            Environment(), {}, kDeadline);
+  if (font.Code != 0)
+    throw std::runtime_error("cannot set a Japanese menu font (status " +
+                             std::to_string(font.Code) + "): " + font.Out + font.Err);
 }
 
 void TWine::TearDown() {
+  // The server saves the registry as it ends: the prefix goes once it has.
   RunWith({"wineserver", "--kill"}, Environment(), {}, kDeadline);
-  wineserver_.reset();
+  RunWith({"wineserver", "--wait"}, Environment(), {}, kDeadline);
   std::error_code ignored;
   std::filesystem::remove_all(prefix_, ignored);
   server_.reset();

@@ -66,7 +66,6 @@ class TWine final : public ::testing::Environment {
   void Make();
 
   std::unique_ptr<e2e::TXServer> server_;
-  std::unique_ptr<e2e::TProcess> wineserver_;
   std::string prefix_;
 };
 
