@@ -18,7 +18,7 @@ TPixelSurface ComposeWindow(const TForm& form) {
     const TPixelSurface& picture = graphic->Surface();
     // The picture sits at the control's corner and is cut to its rectangle.
     canvas.SetClipRect(image->BoundsRect());
-    canvas.DrawPicture(image->Left(), image->Top(), picture.Data(), nullptr, picture.Width(),
+    canvas.DrawPicture(image->Left(), image->Top(), picture.Data(), picture.Width(),
                        picture.Height(), picture.Width());
   }
   return out;

@@ -352,51 +352,26 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& s
   });
 }
 
-void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w,
-                          int h, int stride) {
+void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int stride) {
   if (w <= 0 || h <= 0 || colour == nullptr) return;
   ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
+    // Whole rows are replaced (those that differ).
     const std::size_t width = static_cast<std::size_t>(c.Right - c.Left);
     TRowWrites rows;
-    if (opaque == nullptr) {
-      // Opaque pictures replace whole rows (those that differ).
-      for (int py = c.Top; py < c.Bottom; ++py) {
-        const TColor* src = colour + static_cast<std::size_t>(py - y) * stride + (c.Left - x);
-        TColor* dst = surface_.Row(py) + c.Left;
-        const bool changes = Differs(dst, src, width);
-        if (changes) std::copy(src, src + width, dst);
-        rows.Row(py, c.Left, c.Right, changes);
-      }
-      Touched(rows);
-      return;
-    }
-    // Masked pictures: each row's opaque pixels are found from both ends, and
-    // the span between is blended without branches so that it vectorizes.
     for (int py = c.Top; py < c.Bottom; ++py) {
-      const std::size_t offset = static_cast<std::size_t>(py - y) * stride + (c.Left - x);
-      const TColor* src = colour + offset;
-      const std::uint8_t* mask = opaque + offset;
-      std::size_t first = 0, last = width;
-      while (first < width && mask[first] == 0) ++first;
-      if (first == width) continue;
-      while (mask[last - 1] == 0) --last;
+      const TColor* src = colour + static_cast<std::size_t>(py - y) * stride + (c.Left - x);
       TColor* dst = surface_.Row(py) + c.Left;
-      TColor any = 0;  // the bits this row changes
-      for (std::size_t i = first; i < last; ++i) {
-        const TColor keep = static_cast<TColor>(mask[i] != 0) - 1;  // all ones where clear
-        const TColor v = (src[i] & ~keep) | (dst[i] & keep);
-        any |= v ^ dst[i];
-        dst[i] = v;
-      }
-      rows.Row(py, c.Left + static_cast<int>(first), c.Left + static_cast<int>(last), any != 0);
+      const bool changes = Differs(dst, src, width);
+      if (changes) std::copy(src, src + width, dst);
+      rows.Row(py, c.Left, c.Right, changes);
     }
     Touched(rows);
   });
 }
 
 template <class F>
-void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, const void* mask,
-                             int stride, std::uint64_t content, F draw) {
+void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int stride,
+                             std::uint64_t content, F draw) {
   // Only a picture wholly on the surface and unclipped is remembered.
   const TRect area =
       w > 0 && h > 0 && x >= 0 && y >= 0 && x <= surface_.Width() - w && y <= surface_.Height() - h
@@ -406,8 +381,7 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, con
       remember_ && content != 0 && pixels != nullptr && !clip_ && !area.IsEmpty();
   if (remembered) {
     for (const TDrawn& d : drawn_) {
-      if (d.Content != content || d.Pixels != pixels || d.Mask != mask || d.Stride != stride ||
-          d.Area != area)
+      if (d.Content != content || d.Pixels != pixels || d.Stride != stride || d.Area != area)
         continue;
       // It stands there as drawn: the call writes the pixels it already has.
       if (d.Written.IsEmpty()) return;
@@ -420,17 +394,17 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, con
   if (!remembered) return;
   constexpr std::size_t kRemembered = 32;  // the counters' digits, and a few more
   if (drawn_.size() >= kRemembered) drawn_.erase(drawn_.begin());
-  drawn_.push_back(TDrawn{pixels, mask, stride, content, area, written_});
+  drawn_.push_back(TDrawn{pixels, stride, content, area, written_});
 }
 
-void TCanvas::DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w,
-                          int h, int stride, std::uint64_t content) {
-  DrawRemembered(x, y, w, h, colour, opaque, stride, content,
-                 [&] { DrawPicture(x, y, colour, opaque, w, h, stride); });
+void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int stride,
+                          std::uint64_t content) {
+  DrawRemembered(x, y, w, h, colour, stride, content,
+                 [&] { DrawPicture(x, y, colour, w, h, stride); });
 }
 
 void TCanvas::DrawPicture(int x, int y, const TOpaqueRuns& picture, std::uint64_t content) {
-  DrawRemembered(x, y, picture.Width(), picture.Height(), &picture, nullptr, 0, content,
+  DrawRemembered(x, y, picture.Width(), picture.Height(), &picture, 0, content,
                  [&] { DrawRuns(x, y, picture); });
 }
 

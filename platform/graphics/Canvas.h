@@ -117,22 +117,20 @@ class TCanvas {
   // copy mode plays no part.
   void BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& src, TColor transparent);
 
-  // Draws a w by h picture at (x, y): `colour` pixels (24 bits each, the top
-  // byte clear) row by row with `stride` pixels a row; where `opaque` is given,
-  // only pixels whose byte is non-zero.
-  void DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w, int h,
-                   int stride);
-  // The same, for a picture whose pixels (and mask) never change while
+  // Draws a w by h opaque picture at (x, y): `colour` pixels (24 bits each, the
+  // top byte clear) row by row with `stride` pixels a row.
+  void DrawPicture(int x, int y, const TColor* colour, int w, int h, int stride);
+  // The same, for a picture whose pixels never change while
   // `content` names them: a number its owner takes from NewPictureContent()
   // and takes anew whenever it changes them. On a canvas that remembers its
   // pictures, drawing one again where it was last drawn, unclipped, with
   // nothing written over it since, reads and writes nothing: those pixels are
   // already what the drawing would leave.
-  void DrawPicture(int x, int y, const TColor* colour, const std::uint8_t* opaque, int w, int h,
-                   int stride, std::uint64_t content);
+  void DrawPicture(int x, int y, const TColor* colour, int w, int h, int stride,
+                   std::uint64_t content);
 
-  // The same, for a masked picture cut into its opaque runs: the same pixels
-  // as drawing it through its mask, with no mask to read.
+  // The same, for a masked picture cut into its opaque runs: only its opaque
+  // pixels are painted, and no mask is read.
   void DrawPicture(int x, int y, const TOpaqueRuns& picture, std::uint64_t content);
 
   // Whether this canvas keeps track of the pictures drawn on it (above). Only
@@ -176,10 +174,10 @@ class TCanvas {
   // the change of the whole call.
   template <class F>
   void ForEachClipped(const TRect& area, F f);
-  // Calls draw() unless the picture known by `pixels`, `mask`, `stride` and
-  // `content` stands at (x, y) as drawn (w by h); remembers it after.
+  // Calls draw() unless the picture known by `pixels`, `stride` and `content`
+  // stands at (x, y) as drawn (w by h); remembers it after.
   template <class F>
-  void DrawRemembered(int x, int y, int w, int h, const void* pixels, const void* mask, int stride,
+  void DrawRemembered(int x, int y, int w, int h, const void* pixels, int stride,
                       std::uint64_t content, F draw);
   // The drawing of a picture cut into runs, clipped.
   void DrawRuns(int x, int y, const TOpaqueRuns& picture);
@@ -194,7 +192,6 @@ class TCanvas {
   // since, while the canvas remembers them.
   struct TDrawn {
     const void* Pixels;  // where the picture's pixels (or runs) are kept
-    const void* Mask;
     int Stride;
     std::uint64_t Content;
     TRect Area;

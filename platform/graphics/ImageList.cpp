@@ -37,7 +37,7 @@ void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
     // Through the mask: by the picture's opaque runs, which read no mask.
     canvas.DrawPicture(x, y, runs_[k], content_);
   } else {
-    canvas.DrawPicture(x, y, PictureColour(index), nullptr, width_, height_, width_, content_);
+    canvas.DrawPicture(x, y, PictureColour(index), width_, height_, width_, content_);
   }
 }
 
@@ -79,8 +79,11 @@ void TImageList::AddPicture(const std::vector<TColor>& colour,
     all = all && o != 0;
   }
   all_opaque_.push_back(all);
+  // Cut into runs only when a pixel is clear: an opaque picture draws by rows.
   const std::size_t first = colour_.size() - PictureSize();
-  runs_.emplace_back(colour_.data() + first, opaque_.data() + first, width_, height_, width_);
+  runs_.push_back(
+      all ? TOpaqueRuns{}
+          : TOpaqueRuns(colour_.data() + first, opaque_.data() + first, width_, height_, width_));
 }
 
 const TPropList& TImageList::Properties() const {

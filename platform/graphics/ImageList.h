@@ -88,7 +88,7 @@ class TImageList : public TComponent {
   std::vector<TColor> colour_;
   std::vector<std::uint8_t> opaque_;
   std::vector<bool> all_opaque_;   // per picture: no transparent pixel
-  std::vector<TOpaqueRuns> runs_;  // per picture: its opaque runs, drawn when masked
+  std::vector<TOpaqueRuns> runs_;  // per picture with a clear pixel: its opaque runs
   // Names the pictures' pixels as they are now, for the canvas to know them
   // again; taken anew whenever the list changes.
   std::uint64_t content_ = NewPictureContent();

@@ -49,7 +49,7 @@ const Painter kPainters[] = {
      }},
     {"DrawPicture",
      [](TCanvas& c, const TRect& r) {
-       c.DrawPicture(r.Left, r.Top, kInkPicture.data(), nullptr, r.Width(), r.Height(), 64);
+       c.DrawPicture(r.Left, r.Top, kInkPicture.data(), r.Width(), r.Height(), 64);
      }},
     {"SetPixel",
      [](TCanvas& c, const TRect& r) {
@@ -271,7 +271,7 @@ TEST(CanvasChangedArea, LeavesOutRowsWrittenWithTheColoursTheyHad) {
   canvas.FillRect(Rect(0, 0, 20, 20));  // as it was
   TPixelSurface picture(4, 3, kBack);
   picture.At(1, 2) = kInk;  // only its last row differs from the ground
-  canvas.DrawPicture(5, 5, picture.Data(), nullptr, 4, 3, 4);
+  canvas.DrawPicture(5, 5, picture.Data(), 4, 3, 4);
   canvas.CopyRect(Rect(10, 10, 14, 13), canvas, Rect(10, 0, 14, 3));  // the same colours
   canvas.SetPixel(0, 0, kBack);
   EXPECT_EQ(canvas.Changed().Rects(), (std::vector<TRect>{Rect(5, 7, 9, 8)}));
