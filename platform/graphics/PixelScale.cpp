@@ -34,12 +34,33 @@ constexpr TPixels Shown(TPixels c) {
   }
 }
 
+// Four pixels in a vector register, where the compiler has them (plain
+// operations on every lane otherwise).
+using TPixels4 = std::uint32_t __attribute__((vector_size(16)));
+
 // One row of `count` pixels, each `Scale` times. A scale known when compiling
-// lets the compiler unroll the copies; larger ones take the general loop.
+// lets the compiler unroll the copies; larger ones take the general loop. At
+// scales 1 and 2 four pixels at a time go through a vector register.
 template <int Scale, TPixelOrder Order>
 void EnlargeRow(const TColor* from, int count, std::uint32_t* to, int scale) {
   const int n = Scale > 0 ? Scale : scale;
-  for (int x = 0; x < count; ++x, to += n) {
+  int x = 0;
+  if constexpr (Scale == 1 || Scale == 2) {
+    for (; x + 4 <= count; x += 4, to += 4 * Scale) {
+      TPixels4 a;
+      std::memcpy(&a, from + x, sizeof a);
+      a = Shown<Order>(a);
+      if constexpr (Scale == 1) {
+        std::memcpy(to, &a, sizeof a);
+      } else {
+        const TPixels4 low = __builtin_shufflevector(a, a, 0, 0, 1, 1);
+        const TPixels4 high = __builtin_shufflevector(a, a, 2, 2, 3, 3);
+        std::memcpy(to, &low, sizeof low);
+        std::memcpy(to + 4, &high, sizeof high);
+      }
+    }
+  }
+  for (; x < count; ++x, to += n) {
     const std::uint32_t value = Shown<Order>(from[x]);
     for (int k = 0; k < n; ++k) to[k] = value;
   }
@@ -120,10 +141,6 @@ void Prefetch(const T* first, std::size_t count) {
   __builtin_prefetch(first + count - 1);
 }
 
-// Four pixels in a vector register, where the compiler has them (plain
-// operations on every lane otherwise).
-using TPixels4 = std::uint32_t __attribute__((vector_size(16)));
-
 // The first pixel of each of 4 game pixels' squares at `to` (scale 1 or 2):
 // at scale 2 every other pixel of the 8 read.
 template <int Scale>
@@ -145,9 +162,14 @@ bool Differ8(const TColor* from, const std::uint32_t* to) {
   TPixels4 a, b;
   std::memcpy(&a, from, sizeof a);
   std::memcpy(&b, from + 4, sizeof b);
-  const TPixels4 x = (Shown<Order>(a) ^ SquareCorners4<Scale>(to)) |
-                     (Shown<Order>(b) ^ SquareCorners4<Scale>(to + 4 * Scale));
-  return (x[0] | x[1] | x[2] | x[3]) != 0;
+  // Lanes that match are all ones.
+  const auto same = (Shown<Order>(a) == SquareCorners4<Scale>(to)) &
+                    (Shown<Order>(b) == SquareCorners4<Scale>(to + 4 * Scale));
+#ifdef __SSE2__
+  return _mm_movemask_epi8(reinterpret_cast<__m128i>(same)) != 0xFFFF;
+#else
+  return !(same[0] && same[1] && same[2] && same[3]);
+#endif
 }
 
 // The first of `count` game pixels from `from` whose square at `to` shows

@@ -38,10 +38,11 @@ TEST(PixelScale, EnlargesIntoAWiderImageInTheServersLayoutTouchingNothingElse) {
   const TPixelSurface source = Numbered();
   constexpr std::uint32_t kUntouched = 0xDEADBEEF;
   for (int scale : {1, 2, 3, 4, 5}) {
-    // An image 40 pixels wide; the part goes 3 rows down and 2 pixels in.
+    // An image 40 pixels wide; the part goes 3 rows down and 2 pixels in. It is
+    // 6 pixels wide: rows go four pixels at a time where they can, then singly.
     constexpr std::ptrdiff_t kStride = 40;
     std::vector<std::uint32_t> image(kStride * 30, kUntouched);
-    const TRect part = Rect(4, 2, 7, 5);
+    const TRect part = Rect(1, 2, 7, 5);
     EnlargeTo(source, part, scale, image.data() + 3 * kStride + 2, kStride,
               TPixelOrder::RedBlueSwapped);
     for (int y = 0; y < 30; ++y)
