@@ -9,7 +9,7 @@
 # Every object is compiled with both its intermediate form and its machine code
 # (fat objects). The programs marked with zb_whole_program() link from the
 # intermediate form; every other program (the tests above all) links the
-# machine code at once, as without this, so the test build does not slow down.
+# machine code at once, as without this, and links no slower for it.
 # Optimised native builds with GCC only: not under the sanitizers or the fuzzer,
 # not in the web or Windows builds.
 option(ZB_WHOLE_PROGRAM "Link the game and its measured companions with link-time optimisation" ON)
