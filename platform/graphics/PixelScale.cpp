@@ -9,6 +9,11 @@
 #include <immintrin.h>
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <atomic>
+#define ZB_WIDE_PIXEL_LOOPS 1
+#endif
+
 namespace zb {
 
 int LargestFittingScale(int width, int height, int room_width, int room_height) {
@@ -107,40 +112,6 @@ void FinishStreamedCopies() {
 #endif
 }
 
-// Writes `count` game pixels from `from` enlarged at `to`: the first of its
-// `scale` rows, then that row copied to the others below it (streamed past
-// the caches when `Streamed`).
-template <TPixelOrder Order, bool Streamed = false>
-void EnlargeSpan(const TColor* from, int count, std::uint32_t* to, std::ptrdiff_t stride,
-                 int scale) {
-  EnlargeRowTo<Order>(from, count, to, scale);
-  const std::size_t n = static_cast<std::size_t>(count) * scale;
-  for (int copy = 1; copy < scale; ++copy) {
-    if constexpr (Streamed) {
-      StreamCopy(to, n, to + copy * stride);
-    } else {
-      std::memcpy(to + copy * stride, to, n * sizeof(std::uint32_t));
-    }
-  }
-}
-
-template <TPixelOrder Order>
-void EnlargeRows(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
-                 std::ptrdiff_t stride) {
-  for (int y = part.Top; y < part.Bottom; ++y, to += scale * stride)
-    EnlargeSpan<Order>(source.Row(y) + part.Left, part.Width(), to, stride, scale);
-}
-
-// Asks the processor to fetch the lines a row span covers, so that the misses
-// of many rows overlap: the image's rows are far apart, and between frames
-// other programs push them out of the cache.
-template <class T>
-void Prefetch(const T* first, std::size_t count) {
-  constexpr std::size_t kLine = 64 / sizeof(T);
-  for (std::size_t i = 0; i < count; i += kLine) __builtin_prefetch(first + i);
-  __builtin_prefetch(first + count - 1);
-}
-
 // The first pixel of each of 4 game pixels' squares at `to` (scale 1 or 2):
 // at scale 2 every other pixel of the 8 read.
 template <int Scale>
@@ -172,34 +143,179 @@ bool Differ8(const TColor* from, const std::uint32_t* to) {
 #endif
 }
 
-// The first of `count` game pixels from `from` whose square at `to` shows
-// another colour, or `count`. At scales 1 and 2 eight pixels are compared at a
-// time.
-template <TPixelOrder Order>
-int FirstDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
-  int x = 0;
-  if (scale == 1)
-    while (x + 8 <= count && !Differ8<Order, 1>(from + x, to + x)) x += 8;
-  if (scale == 2)
-    while (x + 8 <= count && !Differ8<Order, 2>(from + x, to + 2 * x)) x += 8;
-  while (x < count && Shown<Order>(from[x]) == to[x * scale]) ++x;
-  return x;
+// The loops over one row's pixels that every processor runs: at scales 1 and
+// 2 eight pixels are compared and four enlarged at a time.
+struct TPlainRows {
+  // The first of `count` game pixels from `from` whose square at `to` shows
+  // another colour, or `count`.
+  template <TPixelOrder Order>
+  static int FirstDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
+    int x = 0;
+    if (scale == 1)
+      while (x + 8 <= count && !Differ8<Order, 1>(from + x, to + x)) x += 8;
+    if (scale == 2)
+      while (x + 8 <= count && !Differ8<Order, 2>(from + x, to + 2 * x)) x += 8;
+    while (x < count && Shown<Order>(from[x]) == to[x * scale]) ++x;
+    return x;
+  }
+
+  // One past the last of `count` game pixels that differs (one is known to):
+  // from the end, eight at a time while a whole eight remains.
+  template <TPixelOrder Order>
+  static int EndOfDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
+    int end = count;
+    if (scale == 1)
+      while (end > 8 && !Differ8<Order, 1>(from + end - 8, to + end - 8)) end -= 8;
+    if (scale == 2)
+      while (end > 8 && !Differ8<Order, 2>(from + end - 8, to + 2 * (end - 8))) end -= 8;
+    while (Shown<Order>(from[end - 1]) == to[(end - 1) * scale]) --end;
+    return end;
+  }
+
+  // The first of a span's `scale` rows.
+  template <TPixelOrder Order>
+  static void EnlargeRow(const TColor* from, int count, std::uint32_t* to, int scale) {
+    EnlargeRowTo<Order>(from, count, to, scale);
+  }
+};
+
+#ifdef ZB_WIDE_PIXEL_LOOPS
+// The same loops with the 256-bit integer vectors most x86-64 processors of
+// the last decade have: eight pixels a step, red and blue swapped by one byte
+// shuffle. Chosen while running, where the processor has them.
+#define ZB_WIDE [[gnu::target("avx2")]]
+
+ZB_WIDE inline __m256i Load8(const std::uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// One past the last of `count` game pixels that differs (one is known to):
-// from the end, eight at a time at scales 1 and 2 while a whole eight remains.
+// Eight game pixels as the image stores them (the top byte cleared when
+// swapped, as Swapped does).
 template <TPixelOrder Order>
-int EndOfDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
-  int end = count;
-  if (scale == 1)
-    while (end > 8 && !Differ8<Order, 1>(from + end - 8, to + end - 8)) end -= 8;
-  if (scale == 2)
-    while (end > 8 && !Differ8<Order, 2>(from + end - 8, to + 2 * (end - 8))) end -= 8;
-  while (Shown<Order>(from[end - 1]) == to[(end - 1) * scale]) --end;
-  return end;
+ZB_WIDE inline __m256i Shown8(__m256i a) {
+  if constexpr (Order == TPixelOrder::AsCanvas) {
+    return a;
+  } else {
+    const __m256i swap =
+        _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2, 1, 0,
+                         -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
+    return _mm256_shuffle_epi8(a, swap);
+  }
+}
+
+// The first pixel of each of 8 game pixels' squares at `to` (scale 1 or 2).
+template <int Scale>
+ZB_WIDE inline __m256i SquareCorners8(const std::uint32_t* to) {
+  if constexpr (Scale == 1) {
+    return Load8(to);
+  } else {
+    static_assert(Scale == 2);
+    // Even lanes to the low half of each, then the two low halves together.
+    const __m256i even = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i low = _mm256_permutevar8x32_epi32(Load8(to), even);
+    const __m256i high = _mm256_permutevar8x32_epi32(Load8(to + 8), even);
+    return _mm256_permute2x128_si256(low, high, 0x20);
+  }
+}
+
+template <TPixelOrder Order, int Scale>
+ZB_WIDE inline bool Differ8Wide(const TColor* from, const std::uint32_t* to) {
+  const __m256i same = _mm256_cmpeq_epi32(Shown8<Order>(Load8(from)), SquareCorners8<Scale>(to));
+  return _mm256_movemask_epi8(same) != -1;
+}
+
+struct TWideRows {
+  template <TPixelOrder Order>
+  ZB_WIDE static int FirstDifference(const TColor* from, int count, const std::uint32_t* to,
+                                     int scale) {
+    int x = 0;
+    if (scale == 1)
+      while (x + 8 <= count && !Differ8Wide<Order, 1>(from + x, to + x)) x += 8;
+    if (scale == 2)
+      while (x + 8 <= count && !Differ8Wide<Order, 2>(from + x, to + 2 * x)) x += 8;
+    while (x < count && Shown<Order>(from[x]) == to[x * scale]) ++x;
+    return x;
+  }
+
+  template <TPixelOrder Order>
+  ZB_WIDE static int EndOfDifference(const TColor* from, int count, const std::uint32_t* to,
+                                     int scale) {
+    int end = count;
+    if (scale == 1)
+      while (end > 8 && !Differ8Wide<Order, 1>(from + end - 8, to + end - 8)) end -= 8;
+    if (scale == 2)
+      while (end > 8 && !Differ8Wide<Order, 2>(from + end - 8, to + 2 * (end - 8))) end -= 8;
+    while (Shown<Order>(from[end - 1]) == to[(end - 1) * scale]) --end;
+    return end;
+  }
+
+  template <TPixelOrder Order>
+  ZB_WIDE static void EnlargeRow(const TColor* from, int count, std::uint32_t* to, int scale) {
+    if (scale > 2) return EnlargeRowTo<Order>(from, count, to, scale);
+    int x = 0;
+    for (; x + 8 <= count; x += 8, to += 8 * scale) {
+      const __m256i a = Shown8<Order>(Load8(from + x));
+      if (scale == 1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), a);
+      } else {
+        // Each pixel twice: within each half, then the halves put in order.
+        const __m256i low = _mm256_unpacklo_epi32(a, a);
+        const __m256i high = _mm256_unpackhi_epi32(a, a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                            _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8),
+                            _mm256_permute2x128_si256(low, high, 0x31));
+      }
+    }
+    EnlargeRowTo<Order>(from + x, count - x, to, scale);
+  }
+};
+
+#undef ZB_WIDE
+
+std::atomic<bool> wide_allowed{true};
+
+bool WideRowsAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+#endif
+
+// Writes `count` game pixels from `from` enlarged at `to`: the first of its
+// `scale` rows, then that row copied to the others below it (streamed past
+// the caches when `Streamed`).
+template <TPixelOrder Order, bool Streamed = false, class Rows = TPlainRows>
+void EnlargeSpan(const TColor* from, int count, std::uint32_t* to, std::ptrdiff_t stride,
+                 int scale) {
+  Rows::template EnlargeRow<Order>(from, count, to, scale);
+  const std::size_t n = static_cast<std::size_t>(count) * scale;
+  for (int copy = 1; copy < scale; ++copy) {
+    if constexpr (Streamed) {
+      StreamCopy(to, n, to + copy * stride);
+    } else {
+      std::memcpy(to + copy * stride, to, n * sizeof(std::uint32_t));
+    }
+  }
 }
 
 template <TPixelOrder Order>
+void EnlargeRows(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
+                 std::ptrdiff_t stride) {
+  for (int y = part.Top; y < part.Bottom; ++y, to += scale * stride)
+    EnlargeSpan<Order>(source.Row(y) + part.Left, part.Width(), to, stride, scale);
+}
+
+// Asks the processor to fetch the lines a row span covers, so that the misses
+// of many rows overlap: the image's rows are far apart, and between frames
+// other programs push them out of the cache.
+template <class T>
+void Prefetch(const T* first, std::size_t count) {
+  constexpr std::size_t kLine = 64 / sizeof(T);
+  for (std::size_t i = 0; i < count; i += kLine) __builtin_prefetch(first + i);
+  __builtin_prefetch(first + count - 1);
+}
+
+template <TPixelOrder Order, class Rows>
 TRect RefreshRows(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
                   std::ptrdiff_t stride) {
   const int width = part.Width();
@@ -219,15 +335,25 @@ TRect RefreshRows(const TPixelSurface& source, const TRect& part, int scale, std
       Prefetch(source.Row(y + kAhead) + part.Left, static_cast<std::size_t>(width));
       Prefetch(to + kAhead * row_step, static_cast<std::size_t>(width) * scale);
     }
-    const int first = FirstDifference<Order>(from, width, to, scale);
+    const int first = Rows::template FirstDifference<Order>(from, width, to, scale);
     if (first == width) continue;
-    const int end =
-        first + EndOfDifference<Order>(from + first, width - first, to + first * scale, scale);
-    EnlargeSpan<Order, true>(from + first, end - first, to + first * scale, stride, scale);
+    const int end = first + Rows::template EndOfDifference<Order>(from + first, width - first,
+                                                                  to + first * scale, scale);
+    EnlargeSpan<Order, true, Rows>(from + first, end - first, to + first * scale, stride, scale);
     changed = Union(changed, TRect{part.Left + first, y, part.Left + end, y + 1});
   }
   if (scale > 1) FinishStreamedCopies();
   return changed;
+}
+
+template <TPixelOrder Order>
+TRect RefreshRowsFor(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
+                     std::ptrdiff_t stride) {
+#ifdef ZB_WIDE_PIXEL_LOOPS
+  if (WideRowsAvailable() && wide_allowed.load(std::memory_order_relaxed))
+    return RefreshRows<Order, TWideRows>(source, part, scale, to, stride);
+#endif
+  return RefreshRows<Order, TPlainRows>(source, part, scale, to, stride);
 }
 
 }  // namespace
@@ -244,8 +370,25 @@ void EnlargeTo(const TPixelSurface& source, const TRect& part, int scale, std::u
 TRect RefreshEnlarged(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
                       std::ptrdiff_t stride, TPixelOrder order) {
   if (order == TPixelOrder::AsCanvas)
-    return RefreshRows<TPixelOrder::AsCanvas>(source, part, scale, to, stride);
-  return RefreshRows<TPixelOrder::RedBlueSwapped>(source, part, scale, to, stride);
+    return RefreshRowsFor<TPixelOrder::AsCanvas>(source, part, scale, to, stride);
+  return RefreshRowsFor<TPixelOrder::RedBlueSwapped>(source, part, scale, to, stride);
+}
+
+bool AllowWidePixelLoops(bool allow) {
+#ifdef ZB_WIDE_PIXEL_LOOPS
+  return wide_allowed.exchange(allow);
+#else
+  (void)allow;
+  return false;
+#endif
+}
+
+bool WidePixelLoopsAvailable() {
+#ifdef ZB_WIDE_PIXEL_LOOPS
+  return WideRowsAvailable();
+#else
+  return false;
+#endif
 }
 
 TRect Enlarge(const TPixelSurface& source, const TRect& from, int scale, std::vector<TColor>& out) {

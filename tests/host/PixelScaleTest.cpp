@@ -73,7 +73,27 @@ struct TServerImage {
   std::uint32_t* PartAt() { return Pixels.data() + 3 * kStride + 2; }
 };
 
-TEST(PixelScale, RefreshWritesWhatChangedAndReportsWhere) {
+// The refresh runs the same with the processor's wider vector loops and
+// without them: each test below runs both ways (the wide one where the
+// processor has them).
+class PixelRefresh : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam() && !WidePixelLoopsAvailable()) GTEST_SKIP() << "no wide vector loops here";
+    previous_ = AllowWidePixelLoops(GetParam());
+  }
+  void TearDown() override { AllowWidePixelLoops(previous_); }
+
+ private:
+  bool previous_ = true;
+};
+
+INSTANTIATE_TEST_SUITE_P(Loops, PixelRefresh, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Wide" : "Plain";
+                         });
+
+TEST_P(PixelRefresh, WritesWhatChangedAndReportsWhere) {
   // Wide enough for whole blocks of eight pixels and a tail; the part leaves
   // out the first column and the last row.
   TPixelSurface source(37, 6);
@@ -92,6 +112,7 @@ TEST(PixelScale, RefreshWritesWhatChangedAndReportsWhere) {
       {{{30, 1}, {4, 3}}, Rect(4, 1, 31, 4)},            // rows apart
       {{{0, 2}, {20, 5}}, TRect{}},                      // outside the part: not looked at
       {{{0, 1}, {12, 1}, {12, 4}}, Rect(12, 1, 13, 5)},  // inside and outside
+      {{{1, 4}, {36, 4}}, Rect(1, 4, 37, 5)},            // a whole row, blocks and tail
   };
   for (TPixelOrder order : {TPixelOrder::AsCanvas, TPixelOrder::RedBlueSwapped})
     for (int scale : {1, 2, 3, 4, 5})
@@ -112,27 +133,35 @@ TEST(PixelScale, RefreshWritesWhatChangedAndReportsWhere) {
       }
 }
 
-TEST(PixelScale, RefreshWritesOnlyTheSpansThatDiffer) {
-  // Marks inside squares whose game pixels did not change survive, one in the
-  // changed row left of the change and one in a row that matches: only the
-  // square's top-left pixel is read, and only the differing span is written.
-  const TPixelSurface source = Numbered();
+TEST_P(PixelRefresh, WritesOnlyTheSpansThatDiffer) {
+  // Marks inside squares whose game pixels did not change survive, in the
+  // changed row left of the change and in a row that matches, beside a
+  // square's top-left pixel and below it: only that pixel is read, and only
+  // the differing span is written. The rows are wide enough for blocks of
+  // eight pixels and a tail.
+  TPixelSurface source(20, 5);
+  for (int y = 0; y < source.Height(); ++y)
+    for (int x = 0; x < source.Width(); ++x) source.At(x, y) = RGB(x * 12, y * 40, 200);
   for (int scale : {2, 3, 4}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
     TServerImage image;
     const TRect part = source.BoundsRect();
     EnlargeTo(source, part, scale, image.PartAt(), TServerImage::kStride);
-    auto inside_square = [&](int x, int y) -> std::uint32_t& {
-      return image.PartAt()[(y * scale + 1) * TServerImage::kStride + x * scale + 1];
+    auto in_square = [&](int x, int y, int dx, int dy) -> std::uint32_t& {
+      return image.PartAt()[(y * scale + dy) * TServerImage::kStride + x * scale + dx];
     };
-    inside_square(1, 2) = 0x00ABCDEF;
-    inside_square(4, 0) = 0x00FEDCBA;
+    const struct {
+      int x, y, dx, dy;
+    } marks[] = {{1, 2, 1, 1}, {5, 2, 1, 0}, {6, 0, 1, 0}, {4, 0, 1, 1}, {18, 3, 1, 0}};
+    for (const auto& m : marks) in_square(m.x, m.y, m.dx, m.dy) = 0x00ABCDEF;
     TPixelSurface now = source;
-    now.At(5, 2) = clBlack;
+    now.At(13, 2) = clBlack;
     EXPECT_EQ(RefreshEnlarged(now, part, scale, image.PartAt(), TServerImage::kStride),
-              Rect(5, 2, 6, 3));
-    EXPECT_EQ(inside_square(5, 2), clBlack) << "scale " << scale;
-    EXPECT_EQ(inside_square(1, 2), 0x00ABCDEFu) << "scale " << scale;
-    EXPECT_EQ(inside_square(4, 0), 0x00FEDCBAu) << "scale " << scale;
+              Rect(13, 2, 14, 3));
+    EXPECT_EQ(in_square(13, 2, 0, 0), clBlack);
+    EXPECT_EQ(in_square(13, 2, 1, 1), clBlack);
+    for (const auto& m : marks)
+      EXPECT_EQ(in_square(m.x, m.y, m.dx, m.dy), 0x00ABCDEFu) << m.x << ", " << m.y;
   }
 }
 
