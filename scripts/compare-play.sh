@@ -34,7 +34,7 @@ for i in $(seq "$pairs"); do
   wait "$floor" || { cat "$work/floor" >&2; exit 1; }
   g=$(cpu_of "$work/game")
   f=$(cpu_of "$work/floor")
-  awk -v i="$i" -v g="$g" -v f="$f" 'BEGIN { printf "pair %d: game %.2f%%, floor %.2f%%, ratio %.2f\n", i, g, f, g / f }'
+  awk -v i="$i" -v g="$g" -v f="$f" 'BEGIN { printf "pair %d: game %.3f%%, floor %.3f%%, ratio %.2f\n", i, g, f, g / f }'
   game_sum=$(awk -v a="$game_sum" -v b="$g" 'BEGIN { print a + b }')
   floor_sum=$(awk -v a="$floor_sum" -v b="$f" 'BEGIN { print a + b }')
 done

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Plays zorumi-block for a while on a private Xvfb (silent sound driver) and
-# prints what the play cost: CPU use from the process's own accounting
-# (/proc/PID/stat user + system time over the wall time), the frame-interval
-# percentiles, and the peak memory (VmHWM); and, for comparison, what the X
-# server spent meanwhile drawing what the program sent it.
+# prints what the play cost: CPU use over the wall time, from the threads' own
+# run times in nanoseconds (/proc/PID/task/*/schedstat), or from the
+# process's user + system ticks (/proc/PID/stat) when threads came and went
+# during the run; the frame-interval percentiles, and the peak memory (VmHWM);
+# and, for comparison, what the X server spent meanwhile drawing what the
+# program sent it.
 #   scripts/measure-play.sh [--scale N] [--floor] [BUILD_DIR] [SECONDS]
 #                                                        (defaults: build, 20)
 # With --scale the program shows the game N times enlarged (on a screen with
@@ -87,7 +89,16 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/${1:-$game}/stat"; }
 # The window's own thread (the game, drawing, the event loop), in nanoseconds;
 # the rest is the sound device's thread.
 window_ns() { awk '{ print $1 }' "/proc/$game/task/$game/schedstat"; }
+# Every thread's own run time in nanoseconds, summed, and the threads' ids. The
+# process's ticks count in hundredths of a second, a tenth of a floor run's
+# CPU; the threads' nanoseconds are exact, but miss a thread that ends during
+# the run: they stand for the process when the same threads are there at both
+# ends and the ticks do not tell of more.
+threads_ns() { cat /proc/"$game"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+thread_ids() { ls "/proc/$game/task" | sort | tr '\n' ' '; }
 start_window=$(window_ns)
+start_threads=$(threads_ns)
+start_ids=$(thread_ids)
 start_cpu=$(cpu_ticks)
 start_server=$(cpu_ticks "$server")
 start_ns=$(date +%s%N)
@@ -108,6 +119,8 @@ stop_ns=$(date +%s%N)
 stop_cpu=$(cpu_ticks)
 stop_server=$(cpu_ticks "$server")
 stop_window=$(window_ns)
+stop_threads=$(threads_ns)
+stop_ids=$(thread_ids)
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
 
 # Leave through the menu so that the frame log is written out.
@@ -121,9 +134,19 @@ wait "$game" || { echo "measure-play: the program did not end cleanly" >&2; exit
 
 wall_s=$(awk -v a="$start_ns" -v b="$stop_ns" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
 echo "program: $name, scale: ${scale_args[*]:-default}"
+same_threads=0
+[ "$start_ids" = "$stop_ids" ] && same_threads=1
 awk -v c=$((stop_cpu - start_cpu)) -v t="$clk_tck" -v w="$wall_s" -v n=$((stop_window - start_window)) \
+  -v a=$((stop_threads - start_threads)) -v same="$same_threads" \
   -v x=$((stop_server - start_server)) -v k="$peak_kb" 'BEGIN {
-  printf "CPU: %.2f%% of one core (%.2f s of CPU over %.1f s)\n", 100 * c / t / w, c / t, w
+  # Two ticks of rounding at most between the two counts.
+  if (same && c / t - a / 1e9 < 2 / t) {
+    printf "CPU: %.3f%% of one core (%.3f s of CPU over %.1f s, the threads'"'"' own count)\n",
+           100 * a / 1e9 / w, a / 1e9, w
+  } else {
+    printf "CPU: %.2f%% of one core (%.2f s of CPU over %.1f s, in ticks: threads came and went)\n",
+           100 * c / t / w, c / t, w
+  }
   printf "  of which the window thread (game, drawing, event loop): %.2f%%\n", 100 * n / 1e9 / w
   printf "the X server meanwhile (not counted above): %.2f%%\n", 100 * x / t / w
   printf "peak memory (VmHWM): %.1f MB\n", k / 1024
