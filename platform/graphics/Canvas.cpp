@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/WideLoops.h"
 
 namespace zb {
 
@@ -174,6 +175,44 @@ inline bool Differs(const TColor* d, const TColor* s, std::size_t n) {
   return std::memcmp(d, s, n * sizeof(TColor)) != 0;
 }
 
+#ifdef ZB_WIDE_PIXEL_LOOPS
+// With the wide vectors a span is compared and written in one pass, eight
+// pixels a step; each returns whether any pixel changed.
+ZB_WIDE_LOOP bool FillSpanWide(TColor* to, std::size_t n, TColor colour) {
+  const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+  __m256i any = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    auto* p = reinterpret_cast<__m256i*>(to + i);
+    any = _mm256_or_si256(any, _mm256_xor_si256(_mm256_loadu_si256(p), c));
+    _mm256_storeu_si256(p, c);
+  }
+  TColor rest = 0;
+  for (; i < n; ++i) {
+    rest |= to[i] ^ colour;
+    to[i] = colour;
+  }
+  return rest != 0 || !_mm256_testz_si256(any, any);
+}
+
+ZB_WIDE_LOOP bool CopySpanWide(TColor* to, const TColor* from, std::size_t n) {
+  __m256i any = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    auto* p = reinterpret_cast<__m256i*>(to + i);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    any = _mm256_or_si256(any, _mm256_xor_si256(_mm256_loadu_si256(p), v));
+    _mm256_storeu_si256(p, v);
+  }
+  TColor rest = 0;
+  for (; i < n; ++i) {
+    rest |= to[i] ^ from[i];
+    to[i] = from[i];
+  }
+  return rest != 0 || !_mm256_testz_si256(any, any);
+}
+#endif
+
 }  // namespace
 
 void TCanvas::FillRect(const TRect& r) {
@@ -183,8 +222,16 @@ void TCanvas::FillRect(const TRect& r) {
     const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
     // Each row is compared with a row of the colour and copied from it, by the
     // C library's routines, which use the widest vectors the processor has.
-    const TColor* fill = FillRow(colour, n);
     TRowWrites rows;
+#ifdef ZB_WIDE_PIXEL_LOOPS
+    if (UseWidePixelLoops()) {
+      for (int y = c.Top; y < c.Bottom; ++y)
+        rows.Row(y, c.Left, c.Right, FillSpanWide(surface_.Row(y) + c.Left, n, colour));
+      Touched(rows);
+      return;
+    }
+#endif
+    const TColor* fill = FillRow(colour, n);
     for (int y = c.Top; y < c.Bottom; ++y) {
       TColor* row = surface_.Row(y) + c.Left;
       const bool changes = Differs(row, fill, n);
@@ -411,6 +458,9 @@ void TCanvas::DrawPicture(int x, int y, const TOpaqueRuns& picture, std::uint64_
 void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture) {
   const int w = picture.Width(), h = picture.Height();
   if (w <= 0 || h <= 0) return;
+#ifdef ZB_WIDE_PIXEL_LOOPS
+  const bool wide = UseWidePixelLoops();
+#endif
   ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
     TRowWrites rows;
     for (const TOpaqueRuns::TRun& run : picture.Runs()) {
@@ -424,6 +474,13 @@ void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture) {
       if (left >= right) continue;
       const TColor* src = picture.Colours() + run.First + (left - run_left);
       TColor* dst = surface_.Row(static_cast<int>(py)) + left;
+#ifdef ZB_WIDE_PIXEL_LOOPS
+      if (wide) {
+        rows.Row(static_cast<int>(py), left, right,
+                 CopySpanWide(dst, src, static_cast<std::size_t>(right - left)));
+        continue;
+      }
+#endif
       // Runs are short: copied in place, not through the C library's calls.
       TColor any = 0;  // the bits this run changes
       for (int i = 0; i < right - left; ++i) {

@@ -1,17 +1,14 @@
 // Enlarging a part of a pixel surface by a whole scale, and the largest scale that fits.
 #include "platform/graphics/PixelScale.h"
 
+#include "platform/graphics/WideLoops.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
 #include <immintrin.h>
-#endif
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <atomic>
-#define ZB_WIDE_PIXEL_LOOPS 1
 #endif
 
 namespace zb {
@@ -180,10 +177,9 @@ struct TPlainRows {
 };
 
 #ifdef ZB_WIDE_PIXEL_LOOPS
-// The same loops with the 256-bit integer vectors most x86-64 processors of
-// the last decade have: eight pixels a step, red and blue swapped by one byte
-// shuffle. Chosen while running, where the processor has them.
-#define ZB_WIDE [[gnu::target("avx2")]]
+// The same loops with the wide vectors: eight pixels a step, red and blue
+// swapped by one byte shuffle.
+#define ZB_WIDE ZB_WIDE_LOOP
 
 ZB_WIDE inline __m256i Load8(const std::uint32_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -272,13 +268,6 @@ struct TWideRows {
 };
 
 #undef ZB_WIDE
-
-std::atomic<bool> wide_allowed{true};
-
-bool WideRowsAvailable() {
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available;
-}
 #endif
 
 // Writes `count` game pixels from `from` enlarged at `to`: the first of its
@@ -350,8 +339,7 @@ template <TPixelOrder Order>
 TRect RefreshRowsFor(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
                      std::ptrdiff_t stride) {
 #ifdef ZB_WIDE_PIXEL_LOOPS
-  if (WideRowsAvailable() && wide_allowed.load(std::memory_order_relaxed))
-    return RefreshRows<Order, TWideRows>(source, part, scale, to, stride);
+  if (UseWidePixelLoops()) return RefreshRows<Order, TWideRows>(source, part, scale, to, stride);
 #endif
   return RefreshRows<Order, TPlainRows>(source, part, scale, to, stride);
 }
@@ -372,23 +360,6 @@ TRect RefreshEnlarged(const TPixelSurface& source, const TRect& part, int scale,
   if (order == TPixelOrder::AsCanvas)
     return RefreshRowsFor<TPixelOrder::AsCanvas>(source, part, scale, to, stride);
   return RefreshRowsFor<TPixelOrder::RedBlueSwapped>(source, part, scale, to, stride);
-}
-
-bool AllowWidePixelLoops(bool allow) {
-#ifdef ZB_WIDE_PIXEL_LOOPS
-  return wide_allowed.exchange(allow);
-#else
-  (void)allow;
-  return false;
-#endif
-}
-
-bool WidePixelLoopsAvailable() {
-#ifdef ZB_WIDE_PIXEL_LOOPS
-  return WideRowsAvailable();
-#else
-  return false;
-#endif
 }
 
 TRect Enlarge(const TPixelSurface& source, const TRect& from, int scale, std::vector<TColor>& out) {

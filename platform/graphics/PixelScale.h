@@ -50,14 +50,6 @@ void EnlargeTo(const TPixelSurface& source, const TRect& part, int scale, std::u
 TRect RefreshEnlarged(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
                       std::ptrdiff_t stride, TPixelOrder order = TPixelOrder::AsCanvas);
 
-// Whether the processor has the wider vector instructions (256-bit integer
-// vectors) that RefreshEnlarged uses where it may.
-bool WidePixelLoopsAvailable();
-// Lets RefreshEnlarged use them where the processor has them (the default) or
-// not; the pixels it writes and the area it returns are the same either way.
-// Returns the previous setting.
-bool AllowWidePixelLoops(bool allow);
-
 // Enlarges the part of `from` that lies on `source` by `scale` into `out`,
 // row after row, each row `scale` times the part's width. Returns that part
 // (empty when `from` misses the surface or `scale` is below 1; `out` is then

@@ -3,11 +3,15 @@
 // copies, stretching, copies within one surface, and the record of changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/OpaqueRuns.h"
+#include "platform/graphics/WideLoops.h"
 
 namespace zb {
 namespace {
@@ -290,6 +294,54 @@ TEST(CanvasChangedArea, OneNotificationPerCallWithTheAreaWritten) {
   canvas.FillRect(Rect(0, 0, 10, 10));
   canvas.FillRect(Rect(3, 0, 5, 10));  // between the two parts: writes nothing
   EXPECT_EQ(told, (std::vector<TRect>{Rect(0, 0, 8, 8)}));
+}
+
+// The fills and masked pictures write eight pixels a step where the processor
+// has the wide vectors: the same sequence of calls on two canvases, one each
+// way, leaves the same pixels and the same changed area after every call.
+TEST(CanvasWideLoops, PaintAndRecordAsThePlainOnes) {
+  if (!WidePixelLoopsAvailable()) GTEST_SKIP() << "no wide vector loops here";
+  const bool before = AllowWidePixelLoops(true);
+  constexpr int kWide = 40, kHigh = 12;
+  // A picture whose opaque runs are 1 to 21 pixels long, and its colours.
+  constexpr int kPw = 30, kPh = 6;
+  std::vector<TColor> colours(kPw * kPh);
+  std::vector<std::uint8_t> opaque(kPw * kPh);
+  for (int i = 0; i < kPw * kPh; ++i) {
+    colours[i] = RGB(i * 7, 255 - i, i * 3);
+    const int x = i % kPw, row = i / kPw;
+    opaque[i] = (x / (row * 4 + 1)) % 2 == 0 ? 1 : 0;
+  }
+  const TOpaqueRuns picture(colours.data(), opaque.data(), kPw, kPh, kPw);
+  TPixelSurface wide_surface(kWide, kHigh, kBack), plain_surface(kWide, kHigh, kBack);
+  TCanvas wide(wide_surface), plain(plain_surface);
+  std::uint32_t seed = 12345;  // a fixed walk through positions and sizes
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+  };
+  for (int step = 0; step < 300; ++step) {
+    const int x = next(kWide + 10) - 5, y = next(kHigh + 4) - 2;
+    const bool fill = next(2) == 0;
+    // Three colours, so that fills often meet pixels already of their colour.
+    const TColor colour = std::array<TColor, 3>{kBack, kInk, RGB(1, 2, 3)}[next(3)];
+    const TRect area = Bounds(x, y, next(kWide), next(5) + 1);
+    for (bool with_wide : {true, false}) {
+      AllowWidePixelLoops(with_wide);
+      TCanvas& c = with_wide ? wide : plain;
+      if (fill) {
+        c.Brush().SetColor(colour);
+        c.FillRect(area);
+      } else {
+        c.DrawPicture(x, y, picture, 0);
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "step " << step << (fill ? " fill" : " picture"));
+    ASSERT_TRUE(
+        std::equal(wide_surface.Data(), wide_surface.Data() + kWide * kHigh, plain_surface.Data()));
+    ASSERT_EQ(wide.Changed().Take(), plain.Changed().Take());
+  }
+  AllowWidePixelLoops(before);
 }
 
 }  // namespace
