@@ -170,6 +170,26 @@ class TRowWrites {
   TBox changed_;
 };
 
+// The same for a step that writes every row of one rectangle whole, top to
+// bottom: the changed rows are those from the first that changed to the last.
+class TWholeRows {
+ public:
+  explicit TWholeRows(const TRect& area) : area_(area) {}
+  void Row(int y, bool changed) {
+    if (!changed) return;
+    if (first_ > y) first_ = y;
+    last_ = y;
+  }
+  operator TCanvas::TWrite() const {
+    return {area_, first_ <= last_ ? TRect{area_.Left, first_, area_.Right, last_ + 1} : TRect{}};
+  }
+
+ private:
+  TRect area_;
+  int first_ = INT_MAX;
+  int last_ = INT_MIN;
+};
+
 // Whether any of `n` pixels from `d` differs from those from `s`.
 inline bool Differs(const TColor* d, const TColor* s, std::size_t n) {
   return std::memcmp(d, s, n * sizeof(TColor)) != 0;
@@ -222,11 +242,11 @@ void TCanvas::FillRect(const TRect& r) {
     const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
     // Each row is compared with a row of the colour and copied from it, by the
     // C library's routines, which use the widest vectors the processor has.
-    TRowWrites rows;
+    TWholeRows rows(c);
 #ifdef ZB_WIDE_PIXEL_LOOPS
     if (UseWidePixelLoops()) {
       for (int y = c.Top; y < c.Bottom; ++y)
-        rows.Row(y, c.Left, c.Right, FillSpanWide(surface_.Row(y) + c.Left, n, colour));
+        rows.Row(y, FillSpanWide(surface_.Row(y) + c.Left, n, colour));
       Touched(rows);
       return;
     }
@@ -236,7 +256,7 @@ void TCanvas::FillRect(const TRect& r) {
       TColor* row = surface_.Row(y) + c.Left;
       const bool changes = Differs(row, fill, n);
       if (changes) std::memcpy(row, fill, n * sizeof(TColor));
-      rows.Row(y, c.Left, c.Right, changes);
+      rows.Row(y, changes);
     }
     Touched(rows);
   });
@@ -404,13 +424,13 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int 
   ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
     // Whole rows are replaced (those that differ).
     const std::size_t width = static_cast<std::size_t>(c.Right - c.Left);
-    TRowWrites rows;
+    TWholeRows rows(c);
     for (int py = c.Top; py < c.Bottom; ++py) {
       const TColor* src = colour + static_cast<std::size_t>(py - y) * stride + (c.Left - x);
       TColor* dst = surface_.Row(py) + c.Left;
       const bool changes = Differs(dst, src, width);
       if (changes) std::copy(src, src + width, dst);
-      rows.Row(py, c.Left, c.Right, changes);
+      rows.Row(py, changes);
     }
     Touched(rows);
   });

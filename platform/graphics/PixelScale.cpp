@@ -214,21 +214,46 @@ ZB_WIDE inline __m256i SquareCorners8(const std::uint32_t* to) {
   }
 }
 
+// The lanes of 8 game pixels from `from` that differ from their squares at
+// `to`, four bits a pixel: zero when none does.
 template <TPixelOrder Order, int Scale>
-ZB_WIDE inline bool Differ8Wide(const TColor* from, const std::uint32_t* to) {
+ZB_WIDE inline unsigned Differing8(const TColor* from, const std::uint32_t* to) {
   const __m256i same = _mm256_cmpeq_epi32(Shown8<Order>(Load8(from)), SquareCorners8<Scale>(to));
-  return _mm256_movemask_epi8(same) != -1;
+  return ~static_cast<unsigned>(_mm256_movemask_epi8(same));
+}
+
+// At scales 1 and 2, rows of at least 8 pixels: whole blocks of eight, the
+// last one overlapping the one before where the count is not a multiple of
+// eight (its pixels already passed are known to match), and the differing
+// pixel within a block found from its lanes at once.
+template <TPixelOrder Order, int Scale>
+ZB_WIDE int FirstDifferenceBy8(const TColor* from, int count, const std::uint32_t* to) {
+  for (int x = 0;; x += 8) {
+    if (x + 8 > count) x = count - 8;
+    if (const unsigned d = Differing8<Order, Scale>(from + x, to + x * Scale))
+      return x + __builtin_ctz(d) / 4;
+    if (x + 8 >= count) return count;
+  }
+}
+
+// One past the last differing pixel, the first being known to differ.
+template <TPixelOrder Order, int Scale>
+ZB_WIDE int EndOfDifferenceBy8(const TColor* from, int count, const std::uint32_t* to) {
+  for (int end = count;; end -= 8) {
+    if (end < 8) end = 8;
+    if (const unsigned d = Differing8<Order, Scale>(from + end - 8, to + (end - 8) * Scale))
+      return end - 8 + (31 - __builtin_clz(d)) / 4 + 1;
+    if (end <= 8) return 0;  // not reached while the first pixel differs
+  }
 }
 
 struct TWideRows {
   template <TPixelOrder Order>
   ZB_WIDE static int FirstDifference(const TColor* from, int count, const std::uint32_t* to,
                                      int scale) {
+    if (count >= 8 && scale == 1) return FirstDifferenceBy8<Order, 1>(from, count, to);
+    if (count >= 8 && scale == 2) return FirstDifferenceBy8<Order, 2>(from, count, to);
     int x = 0;
-    if (scale == 1)
-      while (x + 8 <= count && !Differ8Wide<Order, 1>(from + x, to + x)) x += 8;
-    if (scale == 2)
-      while (x + 8 <= count && !Differ8Wide<Order, 2>(from + x, to + 2 * x)) x += 8;
     while (x < count && Shown<Order>(from[x]) == to[x * scale]) ++x;
     return x;
   }
@@ -236,11 +261,9 @@ struct TWideRows {
   template <TPixelOrder Order>
   ZB_WIDE static int EndOfDifference(const TColor* from, int count, const std::uint32_t* to,
                                      int scale) {
+    if (count >= 8 && scale == 1) return EndOfDifferenceBy8<Order, 1>(from, count, to);
+    if (count >= 8 && scale == 2) return EndOfDifferenceBy8<Order, 2>(from, count, to);
     int end = count;
-    if (scale == 1)
-      while (end > 8 && !Differ8Wide<Order, 1>(from + end - 8, to + end - 8)) end -= 8;
-    if (scale == 2)
-      while (end > 8 && !Differ8Wide<Order, 2>(from + end - 8, to + 2 * (end - 8))) end -= 8;
     while (Shown<Order>(from[end - 1]) == to[(end - 1) * scale]) --end;
     return end;
   }
@@ -248,22 +271,26 @@ struct TWideRows {
   template <TPixelOrder Order>
   ZB_WIDE static void EnlargeRow(const TColor* from, int count, std::uint32_t* to, int scale) {
     if (scale > 2) return EnlargeRowTo<Order>(from, count, to, scale);
-    int x = 0;
-    for (; x + 8 <= count; x += 8, to += 8 * scale) {
+    if (count < 8) return EnlargeRowTo<Order>(from, count, to, scale);
+    // Whole blocks of eight, the last one overlapping the one before where the
+    // count is not a multiple of eight: its pixels are written twice alike.
+    for (int x = 0;; x += 8) {
+      if (x + 8 > count) x = count - 8;
       const __m256i a = Shown8<Order>(Load8(from + x));
+      std::uint32_t* at = to + x * scale;
       if (scale == 1) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), a);
       } else {
         // Each pixel twice: within each half, then the halves put in order.
         const __m256i low = _mm256_unpacklo_epi32(a, a);
         const __m256i high = _mm256_unpackhi_epi32(a, a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
                             _mm256_permute2x128_si256(low, high, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8),
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 8),
                             _mm256_permute2x128_si256(low, high, 0x31));
       }
+      if (x + 8 >= count) return;
     }
-    EnlargeRowTo<Order>(from + x, count - x, to, scale);
   }
 };
 
