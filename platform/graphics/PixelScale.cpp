@@ -1,8 +1,6 @@
 // Enlarging a part of a pixel surface by a whole scale, and the largest scale that fits.
 #include "platform/graphics/PixelScale.h"
 
-#include "platform/graphics/WideLoops.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +8,8 @@
 #ifdef __SSE2__
 #include <immintrin.h>
 #endif
+
+#include "platform/graphics/WideLoops.h"
 
 namespace zb {
 

@@ -3,11 +3,11 @@
 // never read, window positions left of or above the playfield floor correctly.
 #include "platform/graphics/PixelScale.h"
 
-#include "platform/graphics/WideLoops.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/graphics/WideLoops.h"
 
 namespace zb {
 namespace {
