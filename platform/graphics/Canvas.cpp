@@ -240,8 +240,6 @@ void TCanvas::FillRect(const TRect& r) {
   const TColor colour = brush_.Color();
   ForEachClipped(r, [&](const TRect& c) {
     const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
-    // Each row is compared with a row of the colour and copied from it, by the
-    // C library's routines, which use the widest vectors the processor has.
     TWholeRows rows(c);
 #ifdef ZB_WIDE_PIXEL_LOOPS
     if (UseWidePixelLoops()) {
@@ -251,6 +249,8 @@ void TCanvas::FillRect(const TRect& r) {
       return;
     }
 #endif
+    // Each row is compared with a row of the colour and copied from it, by the
+    // C library's routines, which use the widest vectors the processor has.
     const TColor* fill = FillRow(colour, n);
     for (int y = c.Top; y < c.Bottom; ++y) {
       TColor* row = surface_.Row(y) + c.Left;
