@@ -4,16 +4,25 @@
 # moment (on a shared or virtual machine the cost of one 20 s run wanders by a
 # third from the next); prints each pair's CPU and their ratio, then the ratio
 # of the sums over all pairs.
-#   scripts/compare-play.sh [--scale N] [BUILD_DIR] [SECONDS] [PAIRS]
+#   scripts/compare-play.sh [--scale N] [--against OTHER_BUILD_DIR] [BUILD_DIR] [SECONDS] [PAIRS]
 #                                              (defaults: build, 30, 3)
+# With --against, the other build's game takes the floor's place: a change's
+# cost or gain, the two builds played side by side.
 # Goal: the game at most 1.3 times the floor, at every scale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scale_args=()
-if [ "${1:-}" = --scale ]; then
-  scale_args=(--scale "${2:-}")
-  shift 2
-fi
+other=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --scale) scale_args=(--scale "${2:-}"); shift 2 ;;
+    --against) other=("${2:-}"); shift 2 ;;
+    *) break ;;
+  esac
+done
+[ ${#other[@]} -gt 0 ] || other=(--floor "${1:-build}")
+against=floor
+[ "${other[0]}" = --floor ] || against="game of ${other[0]}"
 build=${1:-build}
 seconds=${2:-30}
 pairs=${3:-3}
@@ -28,15 +37,15 @@ floor_sum=0
 for i in $(seq "$pairs"); do
   scripts/measure-play.sh "${scale_args[@]}" "$build" "$seconds" > "$work/game" 2>&1 &
   game=$!
-  scripts/measure-play.sh "${scale_args[@]}" --floor "$build" "$seconds" > "$work/floor" 2>&1 &
+  scripts/measure-play.sh "${scale_args[@]}" "${other[@]}" "$seconds" > "$work/floor" 2>&1 &
   floor=$!
   wait "$game" || { cat "$work/game" >&2; exit 1; }
   wait "$floor" || { cat "$work/floor" >&2; exit 1; }
   g=$(cpu_of "$work/game")
   f=$(cpu_of "$work/floor")
-  awk -v i="$i" -v g="$g" -v f="$f" 'BEGIN { printf "pair %d: game %.3f%%, floor %.3f%%, ratio %.2f\n", i, g, f, g / f }'
+  awk -v i="$i" -v g="$g" -v f="$f" -v a="$against" 'BEGIN { printf "pair %d: game %.3f%%, %s %.3f%%, ratio %.2f\n", i, g, a, f, g / f }'
   game_sum=$(awk -v a="$game_sum" -v b="$g" 'BEGIN { print a + b }')
   floor_sum=$(awk -v a="$floor_sum" -v b="$f" 'BEGIN { print a + b }')
 done
-awk -v g="$game_sum" -v f="$floor_sum" -v s="${scale_args[1]:-default}" \
-  'BEGIN { printf "scale %s: the game costs %.2f times the floor over all pairs\n", s, g / f }'
+awk -v g="$game_sum" -v f="$floor_sum" -v s="${scale_args[1]:-default}" -v a="$against" \
+  'BEGIN { printf "scale %s: the game costs %.2f times the %s over all pairs\n", s, g / f, a }'

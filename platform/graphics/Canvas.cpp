@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/WideLoops.h"
 
 namespace zb {
 
@@ -190,48 +189,73 @@ class TWholeRows {
   int last_ = INT_MIN;
 };
 
-// Whether any of `n` pixels from `d` differs from those from `s`.
-inline bool Differs(const TColor* d, const TColor* s, std::size_t n) {
-  return std::memcmp(d, s, n * sizeof(TColor)) != 0;
+// Four pixels in a vector register where the processor has them (every
+// x86-64 one does), plain operations on each lane otherwise. The loops below
+// stay at this width on purpose: a frame runs for a few microseconds after
+// the program has slept for twelve milliseconds, and a processor that has let
+// the upper half of its wider vector units go idle meanwhile runs the wider
+// instructions slowly for longer than the whole frame takes.
+using TPixels4 = std::uint32_t __attribute__((vector_size(16)));
+
+inline TPixels4 Load4(const TColor* p) {
+  TPixels4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
-#ifdef ZB_WIDE_PIXEL_LOOPS
-// With the wide vectors a span is compared and written in one pass, eight
-// pixels a step; each returns whether any pixel changed.
-ZB_WIDE_LOOP bool FillSpanWide(TColor* to, std::size_t n, TColor colour) {
-  const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
-  __m256i any = _mm256_setzero_si256();
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    auto* p = reinterpret_cast<__m256i*>(to + i);
-    any = _mm256_or_si256(any, _mm256_xor_si256(_mm256_loadu_si256(p), c));
-    _mm256_storeu_si256(p, c);
-  }
-  TColor rest = 0;
-  for (; i < n; ++i) {
-    rest |= to[i] ^ colour;
-    to[i] = colour;
-  }
-  return rest != 0 || !_mm256_testz_si256(any, any);
+inline void Store4(TColor* p, TPixels4 v) {
+  std::memcpy(p, &v, sizeof v);
 }
 
-ZB_WIDE_LOOP bool CopySpanWide(TColor* to, const TColor* from, std::size_t n) {
-  __m256i any = _mm256_setzero_si256();
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    auto* p = reinterpret_cast<__m256i*>(to + i);
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-    any = _mm256_or_si256(any, _mm256_xor_si256(_mm256_loadu_si256(p), v));
-    _mm256_storeu_si256(p, v);
-  }
-  TColor rest = 0;
-  for (; i < n; ++i) {
-    rest |= to[i] ^ from[i];
-    to[i] = from[i];
-  }
-  return rest != 0 || !_mm256_testz_si256(any, any);
+// Whether any bit of the four lanes is set.
+inline bool AnyBits(TPixels4 v) {
+  return (v[0] | v[1] | v[2] | v[3]) != 0;
 }
-#endif
+
+// Fills `n` pixels from `to` with `colour`, comparing as it writes, four at
+// a time: a span of four or more ends with the four pixels before its end,
+// overlapping the last step. Returns whether any pixel changed.
+inline bool FillSpan(TColor* to, std::size_t n, TColor colour) {
+  const TPixels4 c = {colour, colour, colour, colour};
+  if (n < 4) {
+    TColor any = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      any |= to[i] ^ colour;
+      to[i] = colour;
+    }
+    return any != 0;
+  }
+  TPixels4 any = {};
+  for (std::size_t i = 0; i + 4 < n; i += 4) {
+    any |= Load4(to + i) ^ c;
+    Store4(to + i, c);
+  }
+  any |= Load4(to + n - 4) ^ c;
+  Store4(to + n - 4, c);
+  return AnyBits(any);
+}
+
+// The same for a copy of `n` pixels from `from` (which does not overlap `to`).
+inline bool CopySpan(TColor* to, const TColor* from, std::size_t n) {
+  if (n < 4) {
+    TColor any = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      any |= to[i] ^ from[i];
+      to[i] = from[i];
+    }
+    return any != 0;
+  }
+  TPixels4 any = {};
+  for (std::size_t i = 0; i + 4 < n; i += 4) {
+    const TPixels4 v = Load4(from + i);
+    any |= Load4(to + i) ^ v;
+    Store4(to + i, v);
+  }
+  const TPixels4 v = Load4(from + n - 4);
+  any |= Load4(to + n - 4) ^ v;
+  Store4(to + n - 4, v);
+  return AnyBits(any);
+}
 
 }  // namespace
 
@@ -241,31 +265,10 @@ void TCanvas::FillRect(const TRect& r) {
   ForEachClipped(r, [&](const TRect& c) {
     const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
     TWholeRows rows(c);
-#ifdef ZB_WIDE_PIXEL_LOOPS
-    if (UseWidePixelLoops()) {
-      for (int y = c.Top; y < c.Bottom; ++y)
-        rows.Row(y, FillSpanWide(surface_.Row(y) + c.Left, n, colour));
-      Touched(rows);
-      return;
-    }
-#endif
-    // Each row is compared with a row of the colour and copied from it, by the
-    // C library's routines, which use the widest vectors the processor has.
-    const TColor* fill = FillRow(colour, n);
-    for (int y = c.Top; y < c.Bottom; ++y) {
-      TColor* row = surface_.Row(y) + c.Left;
-      const bool changes = Differs(row, fill, n);
-      if (changes) std::memcpy(row, fill, n * sizeof(TColor));
-      rows.Row(y, changes);
-    }
+    for (int y = c.Top; y < c.Bottom; ++y)
+      rows.Row(y, FillSpan(surface_.Row(y) + c.Left, n, colour));
     Touched(rows);
   });
-}
-
-const TColor* TCanvas::FillRow(TColor colour, std::size_t n) {
-  if (fill_row_.size() < n || fill_row_.front() != colour)
-    fill_row_.assign(std::max(n, fill_row_.size()), colour);
-  return fill_row_.data();
 }
 
 namespace {
@@ -371,10 +374,7 @@ TCanvas::TWrite TCanvas::CopySameSize(const TRect& c, const TRect& dest, const T
     TColor any = 0;  // the bits this row changes
     switch (mode) {
       case cmSrcCopy:
-        if (Differs(d, s, n)) {
-          std::copy(s, s + n, d);
-          any = 1;
-        }
+        any = CopySpan(d, s, n) ? 1 : 0;
         break;
       case cmSrcAnd:
         for (std::size_t i = 0; i < n; ++i) {
@@ -428,9 +428,7 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int 
     for (int py = c.Top; py < c.Bottom; ++py) {
       const TColor* src = colour + static_cast<std::size_t>(py - y) * stride + (c.Left - x);
       TColor* dst = surface_.Row(py) + c.Left;
-      const bool changes = Differs(dst, src, width);
-      if (changes) std::copy(src, src + width, dst);
-      rows.Row(py, changes);
+      rows.Row(py, CopySpan(dst, src, width));
     }
     Touched(rows);
   });
@@ -478,9 +476,6 @@ void TCanvas::DrawPicture(int x, int y, const TOpaqueRuns& picture, std::uint64_
 void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture) {
   const int w = picture.Width(), h = picture.Height();
   if (w <= 0 || h <= 0) return;
-#ifdef ZB_WIDE_PIXEL_LOOPS
-  const bool wide = UseWidePixelLoops();
-#endif
   ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
     TRowWrites rows;
     for (const TOpaqueRuns::TRun& run : picture.Runs()) {
@@ -494,20 +489,8 @@ void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture) {
       if (left >= right) continue;
       const TColor* src = picture.Colours() + run.First + (left - run_left);
       TColor* dst = surface_.Row(static_cast<int>(py)) + left;
-#ifdef ZB_WIDE_PIXEL_LOOPS
-      if (wide) {
-        rows.Row(static_cast<int>(py), left, right,
-                 CopySpanWide(dst, src, static_cast<std::size_t>(right - left)));
-        continue;
-      }
-#endif
-      // Runs are short: copied in place, not through the C library's calls.
-      TColor any = 0;  // the bits this run changes
-      for (int i = 0; i < right - left; ++i) {
-        any |= dst[i] ^ src[i];
-        dst[i] = src[i];
-      }
-      rows.Row(static_cast<int>(py), left, right, any != 0);
+      rows.Row(static_cast<int>(py), left, right,
+               CopySpan(dst, src, static_cast<std::size_t>(right - left)));
     }
     Touched(rows);
   });

@@ -163,8 +163,6 @@ class TCanvas {
   };
 
  private:
-  // At least `n` pixels of `colour`, for FillRect to compare rows with and copy.
-  const TColor* FillRow(TColor colour, std::size_t n);
   // Records a step's writes; the call's OnChange follows when it is done.
   void Touched(const TWrite& w);
   // CopyRect's unstretched copy of the part `c` of `dest`.
@@ -187,7 +185,6 @@ class TCanvas {
   TCopyMode copy_mode_ = cmSrcCopy;
   std::optional<std::vector<TRect>> clip_;
   TChangedArea changed_;
-  std::vector<TColor> fill_row_;  // of the last fill's colour, as wide as the widest fill
   // Pictures standing on the surface as drawn, unclipped and not written over
   // since, while the canvas remembers them.
   struct TDrawn {

@@ -9,8 +9,6 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/graphics/WideLoops.h"
-
 namespace zb {
 
 int LargestFittingScale(int width, int height, int room_width, int room_height) {
@@ -140,170 +138,39 @@ bool Differ8(const TColor* from, const std::uint32_t* to) {
 #endif
 }
 
-// The loops over one row's pixels that every processor runs: at scales 1 and
-// 2 eight pixels are compared and four enlarged at a time.
-struct TPlainRows {
-  // The first of `count` game pixels from `from` whose square at `to` shows
-  // another colour, or `count`.
-  template <TPixelOrder Order>
-  static int FirstDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
-    int x = 0;
-    if (scale == 1)
-      while (x + 8 <= count && !Differ8<Order, 1>(from + x, to + x)) x += 8;
-    if (scale == 2)
-      while (x + 8 <= count && !Differ8<Order, 2>(from + x, to + 2 * x)) x += 8;
-    while (x < count && Shown<Order>(from[x]) == to[x * scale]) ++x;
-    return x;
-  }
-
-  // One past the last of `count` game pixels that differs (one is known to):
-  // from the end, eight at a time while a whole eight remains.
-  template <TPixelOrder Order>
-  static int EndOfDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
-    int end = count;
-    if (scale == 1)
-      while (end > 8 && !Differ8<Order, 1>(from + end - 8, to + end - 8)) end -= 8;
-    if (scale == 2)
-      while (end > 8 && !Differ8<Order, 2>(from + end - 8, to + 2 * (end - 8))) end -= 8;
-    while (Shown<Order>(from[end - 1]) == to[(end - 1) * scale]) --end;
-    return end;
-  }
-
-  // The first of a span's `scale` rows.
-  template <TPixelOrder Order>
-  static void EnlargeRow(const TColor* from, int count, std::uint32_t* to, int scale) {
-    EnlargeRowTo<Order>(from, count, to, scale);
-  }
-};
-
-#ifdef ZB_WIDE_PIXEL_LOOPS
-// The same loops with the wide vectors: eight pixels a step, red and blue
-// swapped by one byte shuffle.
-#define ZB_WIDE ZB_WIDE_LOOP
-
-ZB_WIDE inline __m256i Load8(const std::uint32_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-// Eight game pixels as the image stores them (the top byte cleared when
-// swapped, as Swapped does).
+// The first of `count` game pixels from `from` whose square at `to` shows
+// another colour, or `count`: at scales 1 and 2 eight at a time.
 template <TPixelOrder Order>
-ZB_WIDE inline __m256i Shown8(__m256i a) {
-  if constexpr (Order == TPixelOrder::AsCanvas) {
-    return a;
-  } else {
-    const __m256i swap =
-        _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2, 1, 0,
-                         -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
-    return _mm256_shuffle_epi8(a, swap);
-  }
+int FirstDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
+  int x = 0;
+  if (scale == 1)
+    while (x + 8 <= count && !Differ8<Order, 1>(from + x, to + x)) x += 8;
+  if (scale == 2)
+    while (x + 8 <= count && !Differ8<Order, 2>(from + x, to + 2 * x)) x += 8;
+  while (x < count && Shown<Order>(from[x]) == to[x * scale]) ++x;
+  return x;
 }
 
-// The first pixel of each of 8 game pixels' squares at `to` (scale 1 or 2).
-template <int Scale>
-ZB_WIDE inline __m256i SquareCorners8(const std::uint32_t* to) {
-  if constexpr (Scale == 1) {
-    return Load8(to);
-  } else {
-    static_assert(Scale == 2);
-    // Even lanes to the low half of each, then the two low halves together.
-    const __m256i even = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    const __m256i low = _mm256_permutevar8x32_epi32(Load8(to), even);
-    const __m256i high = _mm256_permutevar8x32_epi32(Load8(to + 8), even);
-    return _mm256_permute2x128_si256(low, high, 0x20);
-  }
+// One past the last of `count` game pixels that differs (one is known to):
+// from the end, eight at a time while a whole eight remains.
+template <TPixelOrder Order>
+int EndOfDifference(const TColor* from, int count, const std::uint32_t* to, int scale) {
+  int end = count;
+  if (scale == 1)
+    while (end > 8 && !Differ8<Order, 1>(from + end - 8, to + end - 8)) end -= 8;
+  if (scale == 2)
+    while (end > 8 && !Differ8<Order, 2>(from + end - 8, to + 2 * (end - 8))) end -= 8;
+  while (Shown<Order>(from[end - 1]) == to[(end - 1) * scale]) --end;
+  return end;
 }
-
-// The lanes of 8 game pixels from `from` that differ from their squares at
-// `to`, four bits a pixel: zero when none does.
-template <TPixelOrder Order, int Scale>
-ZB_WIDE inline unsigned Differing8(const TColor* from, const std::uint32_t* to) {
-  const __m256i same = _mm256_cmpeq_epi32(Shown8<Order>(Load8(from)), SquareCorners8<Scale>(to));
-  return ~static_cast<unsigned>(_mm256_movemask_epi8(same));
-}
-
-// At scales 1 and 2, rows of at least 8 pixels: whole blocks of eight, the
-// last one overlapping the one before where the count is not a multiple of
-// eight (its pixels already passed are known to match), and the differing
-// pixel within a block found from its lanes at once.
-template <TPixelOrder Order, int Scale>
-ZB_WIDE int FirstDifferenceBy8(const TColor* from, int count, const std::uint32_t* to) {
-  for (int x = 0;; x += 8) {
-    if (x + 8 > count) x = count - 8;
-    if (const unsigned d = Differing8<Order, Scale>(from + x, to + x * Scale))
-      return x + __builtin_ctz(d) / 4;
-    if (x + 8 >= count) return count;
-  }
-}
-
-// One past the last differing pixel, the first being known to differ.
-template <TPixelOrder Order, int Scale>
-ZB_WIDE int EndOfDifferenceBy8(const TColor* from, int count, const std::uint32_t* to) {
-  for (int end = count;; end -= 8) {
-    if (end < 8) end = 8;
-    if (const unsigned d = Differing8<Order, Scale>(from + end - 8, to + (end - 8) * Scale))
-      return end - 8 + (31 - __builtin_clz(d)) / 4 + 1;
-    if (end <= 8) return 0;  // not reached while the first pixel differs
-  }
-}
-
-struct TWideRows {
-  template <TPixelOrder Order>
-  ZB_WIDE static int FirstDifference(const TColor* from, int count, const std::uint32_t* to,
-                                     int scale) {
-    if (count >= 8 && scale == 1) return FirstDifferenceBy8<Order, 1>(from, count, to);
-    if (count >= 8 && scale == 2) return FirstDifferenceBy8<Order, 2>(from, count, to);
-    int x = 0;
-    while (x < count && Shown<Order>(from[x]) == to[x * scale]) ++x;
-    return x;
-  }
-
-  template <TPixelOrder Order>
-  ZB_WIDE static int EndOfDifference(const TColor* from, int count, const std::uint32_t* to,
-                                     int scale) {
-    if (count >= 8 && scale == 1) return EndOfDifferenceBy8<Order, 1>(from, count, to);
-    if (count >= 8 && scale == 2) return EndOfDifferenceBy8<Order, 2>(from, count, to);
-    int end = count;
-    while (Shown<Order>(from[end - 1]) == to[(end - 1) * scale]) --end;
-    return end;
-  }
-
-  template <TPixelOrder Order>
-  ZB_WIDE static void EnlargeRow(const TColor* from, int count, std::uint32_t* to, int scale) {
-    if (scale > 2) return EnlargeRowTo<Order>(from, count, to, scale);
-    if (count < 8) return EnlargeRowTo<Order>(from, count, to, scale);
-    // Whole blocks of eight, the last one overlapping the one before where the
-    // count is not a multiple of eight: its pixels are written twice alike.
-    for (int x = 0;; x += 8) {
-      if (x + 8 > count) x = count - 8;
-      const __m256i a = Shown8<Order>(Load8(from + x));
-      std::uint32_t* at = to + x * scale;
-      if (scale == 1) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), a);
-      } else {
-        // Each pixel twice: within each half, then the halves put in order.
-        const __m256i low = _mm256_unpacklo_epi32(a, a);
-        const __m256i high = _mm256_unpackhi_epi32(a, a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
-                            _mm256_permute2x128_si256(low, high, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 8),
-                            _mm256_permute2x128_si256(low, high, 0x31));
-      }
-      if (x + 8 >= count) return;
-    }
-  }
-};
-
-#undef ZB_WIDE
-#endif
 
 // Writes `count` game pixels from `from` enlarged at `to`: the first of its
 // `scale` rows, then that row copied to the others below it (streamed past
 // the caches when `Streamed`).
-template <TPixelOrder Order, bool Streamed = false, class Rows = TPlainRows>
+template <TPixelOrder Order, bool Streamed = false>
 void EnlargeSpan(const TColor* from, int count, std::uint32_t* to, std::ptrdiff_t stride,
                  int scale) {
-  Rows::template EnlargeRow<Order>(from, count, to, scale);
+  EnlargeRowTo<Order>(from, count, to, scale);
   const std::size_t n = static_cast<std::size_t>(count) * scale;
   for (int copy = 1; copy < scale; ++copy) {
     if constexpr (Streamed) {
@@ -331,7 +198,7 @@ void Prefetch(const T* first, std::size_t count) {
   __builtin_prefetch(first + count - 1);
 }
 
-template <TPixelOrder Order, class Rows>
+template <TPixelOrder Order>
 TRect RefreshRows(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
                   std::ptrdiff_t stride) {
   const int width = part.Width();
@@ -351,24 +218,15 @@ TRect RefreshRows(const TPixelSurface& source, const TRect& part, int scale, std
       Prefetch(source.Row(y + kAhead) + part.Left, static_cast<std::size_t>(width));
       Prefetch(to + kAhead * row_step, static_cast<std::size_t>(width) * scale);
     }
-    const int first = Rows::template FirstDifference<Order>(from, width, to, scale);
+    const int first = FirstDifference<Order>(from, width, to, scale);
     if (first == width) continue;
-    const int end = first + Rows::template EndOfDifference<Order>(from + first, width - first,
-                                                                  to + first * scale, scale);
-    EnlargeSpan<Order, true, Rows>(from + first, end - first, to + first * scale, stride, scale);
+    const int end =
+        first + EndOfDifference<Order>(from + first, width - first, to + first * scale, scale);
+    EnlargeSpan<Order, true>(from + first, end - first, to + first * scale, stride, scale);
     changed = Union(changed, TRect{part.Left + first, y, part.Left + end, y + 1});
   }
   if (scale > 1) FinishStreamedCopies();
   return changed;
-}
-
-template <TPixelOrder Order>
-TRect RefreshRowsFor(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
-                     std::ptrdiff_t stride) {
-#ifdef ZB_WIDE_PIXEL_LOOPS
-  if (UseWidePixelLoops()) return RefreshRows<Order, TWideRows>(source, part, scale, to, stride);
-#endif
-  return RefreshRows<Order, TPlainRows>(source, part, scale, to, stride);
 }
 
 }  // namespace
@@ -385,8 +243,8 @@ void EnlargeTo(const TPixelSurface& source, const TRect& part, int scale, std::u
 TRect RefreshEnlarged(const TPixelSurface& source, const TRect& part, int scale, std::uint32_t* to,
                       std::ptrdiff_t stride, TPixelOrder order) {
   if (order == TPixelOrder::AsCanvas)
-    return RefreshRowsFor<TPixelOrder::AsCanvas>(source, part, scale, to, stride);
-  return RefreshRowsFor<TPixelOrder::RedBlueSwapped>(source, part, scale, to, stride);
+    return RefreshRows<TPixelOrder::AsCanvas>(source, part, scale, to, stride);
+  return RefreshRows<TPixelOrder::RedBlueSwapped>(source, part, scale, to, stride);
 }
 
 TRect Enlarge(const TPixelSurface& source, const TRect& from, int scale, std::vector<TColor>& out) {

@@ -11,7 +11,6 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/OpaqueRuns.h"
-#include "platform/graphics/WideLoops.h"
 
 namespace zb {
 namespace {
@@ -296,12 +295,12 @@ TEST(CanvasChangedArea, OneNotificationPerCallWithTheAreaWritten) {
   EXPECT_EQ(told, (std::vector<TRect>{Rect(0, 0, 8, 8)}));
 }
 
-// The fills and masked pictures write eight pixels a step where the processor
-// has the wide vectors: the same sequence of calls on two canvases, one each
-// way, leaves the same pixels and the same changed area after every call.
-TEST(CanvasWideLoops, PaintAndRecordAsThePlainOnes) {
-  if (!WidePixelLoopsAvailable()) GTEST_SKIP() << "no wide vector loops here";
-  const bool before = AllowWidePixelLoops(true);
+// Fills and masked pictures compare and write several pixels a step, the
+// last step of a span overlapping the one before: along a fixed walk of
+// positions, sizes and colours, each call leaves the pixels the plain
+// per-pixel rule gives, every pixel it changed lies in the changed area, and
+// a call that changed nothing records nothing.
+TEST(CanvasSpans, FillsAndPicturesKeepThePixelRuleAndRecordEveryChange) {
   constexpr int kWide = 40, kHigh = 12;
   // A picture whose opaque runs are 1 to 21 pixels long, and its colours.
   constexpr int kPw = 30, kPh = 6;
@@ -313,35 +312,50 @@ TEST(CanvasWideLoops, PaintAndRecordAsThePlainOnes) {
     opaque[i] = (x / (row * 4 + 1)) % 2 == 0 ? 1 : 0;
   }
   const TOpaqueRuns picture(colours.data(), opaque.data(), kPw, kPh, kPw);
-  TPixelSurface wide_surface(kWide, kHigh, kBack), plain_surface(kWide, kHigh, kBack);
-  TCanvas wide(wide_surface), plain(plain_surface);
+  TPixelSurface surface(kWide, kHigh, kBack);
+  TPixelSurface model = surface;
+  TCanvas canvas(surface);
   std::uint32_t seed = 12345;  // a fixed walk through positions and sizes
   auto next = [&seed](int n) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
   };
-  for (int step = 0; step < 300; ++step) {
+  for (int step = 0; step < 400; ++step) {
     const int x = next(kWide + 10) - 5, y = next(kHigh + 4) - 2;
     const bool fill = next(2) == 0;
     // Three colours, so that fills often meet pixels already of their colour.
     const TColor colour = std::array<TColor, 3>{kBack, kInk, RGB(1, 2, 3)}[next(3)];
     const TRect area = Bounds(x, y, next(kWide), next(5) + 1);
-    for (bool with_wide : {true, false}) {
-      AllowWidePixelLoops(with_wide);
-      TCanvas& c = with_wide ? wide : plain;
-      if (fill) {
-        c.Brush().SetColor(colour);
-        c.FillRect(area);
-      } else {
-        c.DrawPicture(x, y, picture, 0);
+    const TPixelSurface before = model;
+    for (int py = 0; py < kHigh; ++py)
+      for (int px = 0; px < kWide; ++px) {
+        if (fill && area.Contains(px, py)) model.At(px, py) = colour;
+        const int qx = px - x, qy = py - y;
+        if (!fill && qx >= 0 && qx < kPw && qy >= 0 && qy < kPh && opaque[qy * kPw + qx] != 0)
+          model.At(px, py) = colours[qy * kPw + qx];
       }
+    if (fill) {
+      canvas.Brush().SetColor(colour);
+      canvas.FillRect(area);
+    } else {
+      canvas.DrawPicture(x, y, picture, 0);
     }
     SCOPED_TRACE(testing::Message() << "step " << step << (fill ? " fill" : " picture"));
-    ASSERT_TRUE(
-        std::equal(wide_surface.Data(), wide_surface.Data() + kWide * kHigh, plain_surface.Data()));
-    ASSERT_EQ(wide.Changed().Take(), plain.Changed().Take());
+    ASSERT_TRUE(std::equal(surface.Data(), surface.Data() + kWide * kHigh, model.Data()));
+    const std::vector<TRect> changed = canvas.Changed().Take();
+    bool any = false;
+    for (int py = 0; py < kHigh; ++py)
+      for (int px = 0; px < kWide; ++px) {
+        if (before.At(px, py) == model.At(px, py)) continue;
+        any = true;
+        ASSERT_TRUE(std::any_of(changed.begin(), changed.end(),
+                                [&](const TRect& r) { return r.Contains(px, py); }))
+            << "(" << px << ", " << py << ") changed unrecorded";
+      }
+    if (!any) {
+      ASSERT_TRUE(changed.empty());
+    }
   }
-  AllowWidePixelLoops(before);
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 
 #include <vector>
 
-#include "platform/graphics/WideLoops.h"
-
 namespace zb {
 namespace {
 
@@ -75,27 +73,7 @@ struct TServerImage {
   std::uint32_t* PartAt() { return Pixels.data() + 3 * kStride + 2; }
 };
 
-// The refresh runs the same with the processor's wider vector loops and
-// without them: each test below runs both ways (the wide one where the
-// processor has them).
-class PixelRefresh : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    if (GetParam() && !WidePixelLoopsAvailable()) GTEST_SKIP() << "no wide vector loops here";
-    previous_ = AllowWidePixelLoops(GetParam());
-  }
-  void TearDown() override { AllowWidePixelLoops(previous_); }
-
- private:
-  bool previous_ = true;
-};
-
-INSTANTIATE_TEST_SUITE_P(Loops, PixelRefresh, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Wide" : "Plain";
-                         });
-
-TEST_P(PixelRefresh, WritesWhatChangedAndReportsWhere) {
+TEST(PixelScale, RefreshWritesWhatChangedAndReportsWhere) {
   // Wide enough for whole blocks of eight pixels and a tail; the part leaves
   // out the first column and the last row.
   TPixelSurface source(37, 6);
@@ -135,7 +113,7 @@ TEST_P(PixelRefresh, WritesWhatChangedAndReportsWhere) {
       }
 }
 
-TEST_P(PixelRefresh, WritesOnlyTheSpansThatDiffer) {
+TEST(PixelScale, RefreshWritesOnlyTheSpansThatDiffer) {
   // Marks inside squares whose game pixels did not change survive, in the
   // changed row left of the change and in a row that matches, beside a
   // square's top-left pixel and below it: only that pixel is read, and only
