@@ -28,10 +28,7 @@ void TMenuBarView::Rebuild() {
   int depth = 0;
   for (const TMenuEntry& e : model_.Entries()) {
     // Each submenu is closed by an empty entry.
-    for (; depth > e.Depth; --depth) {
-      table->Entries.push_back(Fl_Menu_Item{});
-      table->Items.push_back(nullptr);
-    }
+    for (; depth > e.Depth; --depth) table->Add(Fl_Menu_Item{}, nullptr, false);
     if (e.Separator()) {
       // FLTK draws a separator as a line under the entry before it.
       if (!table->Entries.empty() && table->Entries.back().text != nullptr)
@@ -50,15 +47,10 @@ void TMenuBarView::Rebuild() {
       entry.user_data_ = e.Item;
     }
     if (!item.Enabled()) entry.flags |= FL_MENU_INACTIVE;
-    table->Entries.push_back(entry);
-    table->Items.push_back(&item);
+    table->Add(entry, &item, e.Depth == 0);
   }
-  for (; depth > 0; --depth) {
-    table->Entries.push_back(Fl_Menu_Item{});
-    table->Items.push_back(nullptr);
-  }
-  table->Entries.push_back(Fl_Menu_Item{});
-  table->Items.push_back(nullptr);
+  for (; depth > 0; --depth) table->Add(Fl_Menu_Item{}, nullptr, false);
+  table->Add(Fl_Menu_Item{}, nullptr, false);
 
   // FLTK only reads the table it is given; the old one is kept until the next
   // quiet moment, since this may run inside a callback picked from it.
@@ -76,8 +68,11 @@ void TMenuBarView::ItemChanged(TMenuItem* item) {
     Rebuild();
     return;
   }
-  // Only enabled states can differ: set them in place.
-  bool changed = false;
+  // Only enabled states can differ: set them in place. The bar is drawn anew
+  // only when one of its own entries changed: a submenu's entries are drawn
+  // when it opens, so starting or ending a game (which enables or disables the
+  // start entry) does not draw the bar's text again.
+  bool changed_on_bar = false;
   for (std::size_t i = 0; i < table_->Entries.size(); ++i) {
     const TMenuItem* m = table_->Items[i];
     if (m == nullptr) continue;
@@ -88,9 +83,9 @@ void TMenuBarView::ItemChanged(TMenuItem* item) {
     } else {
       entry.deactivate();
     }
-    changed = true;
+    if (table_->OnBar[i]) changed_on_bar = true;
   }
-  if (changed) bar_.redraw();
+  if (changed_on_bar) bar_.redraw();
 }
 
 void TMenuBarView::Picked(Fl_Widget* widget, void* item) {

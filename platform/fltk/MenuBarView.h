@@ -42,6 +42,13 @@ class TMenuBarView {
     std::vector<std::string> Labels;
     std::vector<Fl_Menu_Item> Entries;
     std::vector<const TMenuItem*> Items;  // the menu item of each entry (null for markers)
+    std::vector<bool> OnBar;              // whether the entry is drawn on the bar itself
+
+    void Add(const Fl_Menu_Item& entry, const TMenuItem* item, bool on_bar) {
+      Entries.push_back(entry);
+      Items.push_back(item);
+      OnBar.push_back(on_bar);
+    }
   };
 
   void Rebuild();

@@ -85,6 +85,18 @@ TEST_F(MenuFixture, PickingClicksTheItemThroughTheGamesInputOnlyWhileEnabled) {
   EXPECT_TRUE(entry->active());
 }
 
+TEST_F(MenuFixture, OnlyAChangeOfTheBarsOwnEntriesDrawsTheBarAgain) {
+  TMenuBarView view(bar, menu, input);
+  bar.clear_damage();
+  // An entry of the submenu: drawn when the submenu opens, not on the bar.
+  start->SetEnabled(false);
+  start->SetEnabled(true);
+  EXPECT_EQ(bar.damage(), 0);
+  game->SetEnabled(false);
+  EXPECT_NE(bar.damage(), 0);
+  EXPECT_FALSE(view.EntryOf(game)->active());
+}
+
 TEST_F(MenuFixture, AShortcutClicksTheEnabledItemThatHasIt) {
   TMenuBarView view(bar, menu, input);
   EXPECT_TRUE(view.PressShortcut(VK_F9));
