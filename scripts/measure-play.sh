@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plays zorumi-block for a while on a private Xvfb (silent sound driver) and
 # prints what the play cost: CPU use over the wall time, from the threads' own
-# run times in nanoseconds (/proc/PID/task/*/schedstat), or from the
-# process's user + system ticks (/proc/PID/stat) when threads came and went
-# during the run; the frame-interval percentiles, and the peak memory (VmHWM);
+# run times in nanoseconds (/proc/PID/task/*/schedstat, read every 50 ms so
+# that a thread that comes and goes during the run, such as the sound
+# device's, is counted too), checked against the process's user + system
+# ticks (/proc/PID/stat); the frame-interval percentiles, and the peak memory (VmHWM);
 # and, for comparison, what the X server spent meanwhile drawing what the
 # program sent it.
 #   scripts/measure-play.sh [--scale N] [--floor] [BUILD_DIR] [SECONDS]
@@ -89,16 +90,37 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/${1:-$game}/stat"; }
 # The window's own thread (the game, drawing, the event loop), in nanoseconds;
 # the rest is the sound device's thread.
 window_ns() { awk '{ print $1 }' "/proc/$game/task/$game/schedstat"; }
-# Every thread's own run time in nanoseconds, summed, and the threads' ids. The
-# process's ticks count in hundredths of a second, a tenth of a floor run's
-# CPU; the threads' nanoseconds are exact, but miss a thread that ends during
-# the run: they stand for the process when the same threads are there at both
-# ends and the ticks do not tell of more.
-threads_ns() { cat /proc/"$game"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
-thread_ids() { ls "/proc/$game/task" | sort | tr '\n' ' '; }
+# Every thread's own run time in nanoseconds over the run, summed, read by a
+# watcher that keeps each thread's first and last reading: a thread there at
+# the start counts from its reading then, one that starts later from nothing,
+# and one that ends counts up to its last reading (at most 50 ms before its
+# end). Only the shell's own commands run in the loop, so that it starts no
+# process while the play is measured. The process's ticks count in
+# hundredths of a second, a tenth of a floor run's CPU: they check the sum.
+watch_threads() {
+  local -A first=() last=()
+  local f tid ns rest started=0 nap
+  exec {nap}<> <(:)
+  while :; do
+    for f in /proc/"$game"/task/*/schedstat; do
+      tid=${f%/schedstat}
+      tid=${tid##*/}
+      read -r ns rest < "$f" 2>/dev/null || continue
+      [ -n "${first[$tid]:-}" ] || first[$tid]=$((started ? 0 : ns))
+      last[$tid]=$ns
+    done
+    started=1
+    [ -e "$work/stop" ] && break
+    read -r -t 0.05 -u "$nap" || true
+  done
+  local sum=0
+  for tid in "${!last[@]}"; do sum=$((sum + last[$tid] - first[$tid])); done
+  echo "$sum ${#last[@]}" > "$work/threads"
+}
+watch_threads &
+watcher=$!
+pids+=("$watcher")
 start_window=$(window_ns)
-start_threads=$(threads_ns)
-start_ids=$(thread_ids)
 start_cpu=$(cpu_ticks)
 start_server=$(cpu_ticks "$server")
 start_ns=$(date +%s%N)
@@ -119,8 +141,9 @@ stop_ns=$(date +%s%N)
 stop_cpu=$(cpu_ticks)
 stop_server=$(cpu_ticks "$server")
 stop_window=$(window_ns)
-stop_threads=$(threads_ns)
-stop_ids=$(thread_ids)
+touch "$work/stop"
+wait "$watcher"
+read -r threads_ns thread_count < "$work/threads"
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
 
 # Leave through the menu so that the frame log is written out.
@@ -134,17 +157,16 @@ wait "$game" || { echo "measure-play: the program did not end cleanly" >&2; exit
 
 wall_s=$(awk -v a="$start_ns" -v b="$stop_ns" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
 echo "program: $name, scale: ${scale_args[*]:-default}"
-same_threads=0
-[ "$start_ids" = "$stop_ids" ] && same_threads=1
 awk -v c=$((stop_cpu - start_cpu)) -v t="$clk_tck" -v w="$wall_s" -v n=$((stop_window - start_window)) \
-  -v a=$((stop_threads - start_threads)) -v same="$same_threads" \
+  -v a="$threads_ns" -v threads="$thread_count" \
   -v x=$((stop_server - start_server)) -v k="$peak_kb" 'BEGIN {
-  # Two ticks of rounding at most between the two counts.
-  if (same && c / t - a / 1e9 < 2 / t) {
-    printf "CPU: %.3f%% of one core (%.3f s of CPU over %.1f s, the threads'"'"' own count)\n",
-           100 * a / 1e9 / w, a / 1e9, w
+  # Two ticks of rounding at most between the two counts; more in the ticks
+  # means the watcher missed a thread, and the ticks are given instead.
+  if (c / t - a / 1e9 < 2 / t) {
+    printf "CPU: %.3f%% of one core (%.3f s of CPU over %.1f s, %d threads'"'"' own count)\n",
+           100 * a / 1e9 / w, a / 1e9, w, threads
   } else {
-    printf "CPU: %.2f%% of one core (%.2f s of CPU over %.1f s, in ticks: threads came and went)\n",
+    printf "CPU: %.2f%% of one core (%.2f s of CPU over %.1f s, in ticks: a thread was missed)\n",
            100 * c / t / w, c / t, w
   }
   printf "  of which the window thread (game, drawing, event loop): %.2f%%\n", 100 * n / 1e9 / w
