@@ -163,8 +163,8 @@ awk -v c=$((stop_cpu - start_cpu)) -v t="$clk_tck" -v w="$wall_s" -v n=$((stop_w
   # Two ticks of rounding at most between the two counts; more in the ticks
   # means the watcher missed a thread, and the ticks are given instead.
   if (c / t - a / 1e9 < 2 / t) {
-    printf "CPU: %.3f%% of one core (%.3f s of CPU over %.1f s, %d threads'"'"' own count)\n",
-           100 * a / 1e9 / w, a / 1e9, w, threads
+    printf "CPU: %.3f%% of one core (%.3f s of CPU over %.1f s, the own count of %d thread%s)\n",
+           100 * a / 1e9 / w, a / 1e9, w, threads, threads == 1 ? "" : "s"
   } else {
     printf "CPU: %.2f%% of one core (%.2f s of CPU over %.1f s, in ticks: a thread was missed)\n",
            100 * c / t / w, c / t, w
