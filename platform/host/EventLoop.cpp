@@ -1,6 +1,7 @@
 // Event dispatch, idle calls paced by the frame clock, presentation after each.
 #include "platform/host/EventLoop.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -46,12 +47,27 @@ void TEventLoop::CloseFrameLog() {
 
 void TEventLoop::Run() {
   window_.ShowWindow();
-  std::optional<std::int64_t> poll_us;
+  // When the inputs are to be read next, and whether they are read at every
+  // wake until then (a pad that is there) or only then (nothing but a look for
+  // a pad plugged in, a second away).
+  std::optional<std::int64_t> poll_due_us;
+  bool poll_at_every_wake = true;
   while (!window_.CloseRequested()) {
     std::optional<std::int64_t> wait = wait_us_;
-    if (poll_us && (!wait || *poll_us < *wait)) wait = poll_us;
+    if (poll_due_us) {
+      const std::int64_t until =
+          std::max<std::int64_t>(*poll_due_us - TMonotonicClock::NowMicroseconds(), 0);
+      if (!wait || until < *wait) wait = until;
+    }
     window_.WaitForEvents(wait);
-    if (poll_inputs_) poll_us = poll_inputs_();
+    if (poll_inputs_) {
+      const std::int64_t now_us = TMonotonicClock::NowMicroseconds();
+      if (poll_at_every_wake || !poll_due_us || now_us >= *poll_due_us) {
+        const std::int64_t next_us = poll_inputs_();
+        poll_due_us = now_us + next_us;
+        poll_at_every_wake = next_us < kLongestPollForEveryWake;
+      }
+    }
     window_.Present();
     if (!window_.WindowOpen()) break;
     if (after_first_paint_ && window_.Painted()) {

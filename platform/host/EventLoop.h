@@ -3,7 +3,8 @@
 // puts every change on screen after each event and idle call. Between idle
 // calls that cannot run a frame yet it sleeps in the window system's wait
 // instead of spinning. Inputs that are read rather than sent (gamepads) are
-// polled at each wake, before the idle call.
+// polled before the idle call: at each wake while they are to be read often,
+// else only when the time they asked for has come.
 #pragma once
 
 #include <array>
@@ -41,12 +42,16 @@ class TEventLoop {
   // work that can wait until the player sees the window).
   void AfterFirstPaint(std::function<void()> action) { after_first_paint_ = std::move(action); }
 
-  // Calls `poll` at every wake of the loop, before the idle handler; it returns
-  // how many microseconds the loop may wait at most before the next call.
+  // Calls `poll` before the idle handler; it returns how many microseconds the
+  // loop may wait at most before the next call. A wait under
+  // kLongestPollForEveryWake has it called again at every wake; a longer one
+  // (nothing to read but a look for a pad plugged in) only once it is over.
   void PollInputs(std::function<std::int64_t()> poll) { poll_inputs_ = std::move(poll); }
 
   // Runs `action` after every idle call (for diagnostics of the game's state).
   void AfterEachIdle(std::function<void()> action) { after_each_idle_ = std::move(action); }
+
+  static constexpr std::int64_t kLongestPollForEveryWake = 100'000;
 
   // Shows the window and runs until it is closed.
   void Run();
