@@ -130,16 +130,58 @@ std::uint64_t NewPictureContent() {
 }
 
 void TCanvas::RememberPictures(bool remember) {
+  ForgetPictures();
   remember_ = remember;
+}
+
+void TCanvas::ForgetPictures() {
+  if (!covered_.empty()) CommitCovered();
   drawn_.clear();
+  next_lookup_ = 0;
+}
+
+void TCanvas::CommitCovered() {
+  for (const TDrawn& d : covered_) changed_.Add(d.Area);
+  covered_.clear();
+}
+
+std::uint64_t TCanvas::RowBands(const TRect& r) const {
+  const long long height = surface_.Height();
+  if (height <= 0 || r.IsEmpty()) return 0;
+  auto band = [height](long long y) {
+    return static_cast<int>(std::clamp(y, 0LL, height - 1) * 64 / height);
+  };
+  const int first = band(r.Top), last = band(static_cast<long long>(r.Bottom) - 1);
+  const std::uint64_t upto_last = last >= 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << last) - 1;
+  return upto_last & ~((std::uint64_t{1} << first) - 1);
 }
 
 void TCanvas::Touched(const TWrite& w) {
   if (w.Written.IsEmpty()) return;
-  changed_.Add(w.Changed);
+  // A covered picture drawn again changes nothing since its fill.
+  if (!restoring_) changed_.Add(w.Changed);
   written_ = Union(written_, w.Written);
+  if (drawn_.empty()) return;
   // A picture written over no longer stands as drawn.
-  std::erase_if(drawn_, [&](const TDrawn& d) { return !Intersect(d.Area, w.Written).IsEmpty(); });
+  const std::uint64_t bands = RowBands(w.Written);
+  std::erase_if(drawn_, [&](const TDrawn& d) {
+    return (d.Bands & bands) != 0 && !Intersect(d.Area, w.Written).IsEmpty();
+  });
+}
+
+void TCanvas::TakeCovered(const TRect& area) {
+  const std::uint64_t bands = RowBands(area);
+  auto inside = [&](const TDrawn& d) {
+    return d.Stride != 0 && (d.Bands & bands) != 0 && d.Area.Left >= area.Left &&
+           d.Area.Top >= area.Top && d.Area.Right <= area.Right && d.Area.Bottom <= area.Bottom;
+  };
+  for (const TDrawn& d : drawn_)
+    if (inside(d)) covering_.push_back(d);
+  if (covering_.empty()) return;
+  std::erase_if(drawn_, inside);
+  std::sort(covering_.begin(), covering_.end(), [](const TDrawn& a, const TDrawn& b) {
+    return a.Area.Top != b.Area.Top ? a.Area.Top < b.Area.Top : a.Area.Left < b.Area.Left;
+  });
 }
 
 namespace {
@@ -262,13 +304,53 @@ inline bool CopySpan(TColor* to, const TColor* from, std::size_t n) {
 void TCanvas::FillRect(const TRect& r) {
   if (brush_.Style() == bsClear) return;
   const TColor colour = brush_.Color();
+  if (remember_ && !clip_ && !drawn_.empty()) TakeCovered(Intersect(r, surface_.BoundsRect()));
   ForEachClipped(r, [&](const TRect& c) {
+    if (!covering_.empty()) return FillAround(c, colour);
     const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
     TWholeRows rows(c);
     for (int y = c.Top; y < c.Bottom; ++y)
       rows.Row(y, FillSpan(surface_.Row(y) + c.Left, n, colour));
     Touched(rows);
   });
+  covered_.insert(covered_.end(), covering_.begin(), covering_.end());
+  covering_.clear();
+}
+
+void TCanvas::FillAround(const TRect& c, TColor colour) {
+  // Row by row, the covered pictures that reach the row (in order of their
+  // left edges) cut it into the parts between them, each compared as it is
+  // written and its changes kept apart, so that changes far apart on one row
+  // do not join into one wide rectangle.
+  TChangedArea changes;
+  std::vector<const TDrawn*> across;  // the covered pictures on the row, left to right
+  std::size_t next = 0;               // the first covered picture not yet reached
+  for (int y = c.Top; y < c.Bottom; ++y) {
+    std::erase_if(across, [y](const TDrawn* d) { return d->Area.Bottom <= y; });
+    bool joined = false;
+    for (; next < covering_.size() && covering_[next].Area.Top <= y; ++next) {
+      across.push_back(&covering_[next]);
+      joined = true;
+    }
+    if (joined)
+      std::sort(across.begin(), across.end(),
+                [](const TDrawn* a, const TDrawn* b) { return a->Area.Left < b->Area.Left; });
+    TColor* row = surface_.Row(y);
+    int x = c.Left;
+    auto part = [&](int right) {
+      if (right > x && FillSpan(row + x, static_cast<std::size_t>(right - x), colour))
+        changes.Add(TRect{x, y, right, y + 1});
+    };
+    for (const TDrawn* d : across) {
+      part(d->Area.Left);
+      const int left = std::max(x, d->Area.Left);
+      if (left < d->Area.Right) std::fill(row + left, row + d->Area.Right, colour);
+      x = std::max(x, d->Area.Right);
+    }
+    part(c.Right);
+  }
+  Touched({c, TRect{}});
+  for (const TRect& changed : changes.Rects()) changed_.Add(changed);
 }
 
 namespace {
@@ -444,10 +526,18 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
           : TRect{};
   const bool remembered =
       remember_ && content != 0 && pixels != nullptr && !clip_ && !area.IsEmpty();
+  auto same = [&](const TDrawn& d) {
+    return d.Content == content && d.Pixels == pixels && d.Stride == stride && d.Area == area;
+  };
   if (remembered) {
-    for (const TDrawn& d : drawn_) {
-      if (d.Content != content || d.Pixels != pixels || d.Stride != stride || d.Area != area)
-        continue;
+    // Pictures drawn again and again come in the same order: the search
+    // begins after the last one found.
+    const std::size_t n = drawn_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = (next_lookup_ + k) % n;
+      const TDrawn& d = drawn_[i];
+      if (!same(d)) continue;
+      next_lookup_ = i + 1;
       // It stands there as drawn: the call writes the pixels it already has.
       if (d.Written.IsEmpty()) return;
       ++writes_;
@@ -455,11 +545,18 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
       return;
     }
   }
+  // A covered picture drawn where it stood before its fill leaves its place
+  // as it was then: the drawing records no change.
+  const auto covered =
+      remembered ? std::find_if(covered_.begin(), covered_.end(), same) : covered_.end();
+  restoring_ = covered != covered_.end();
+  if (restoring_) covered_.erase(covered);
   draw();
+  restoring_ = false;
   if (!remembered) return;
-  constexpr std::size_t kRemembered = 32;  // the counters' digits, and a few more
+  constexpr std::size_t kRemembered = 128;  // a stage's blocks, the counters' digits, and more
   if (drawn_.size() >= kRemembered) drawn_.erase(drawn_.begin());
-  drawn_.push_back(TDrawn{pixels, stride, content, area, written_});
+  drawn_.push_back(TDrawn{pixels, stride, content, area, written_, RowBands(area)});
 }
 
 void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int stride,

@@ -134,10 +134,13 @@ class TCanvas {
   void DrawPicture(int x, int y, const TOpaqueRuns& picture, std::uint64_t content);
 
   // Whether this canvas keeps track of the pictures drawn on it (above). Only
-  // for a canvas whose surface changes through it alone.
+  // for a canvas whose surface changes through it alone. Such a canvas also
+  // knows a fill over opaque pictures followed by the same pictures drawn
+  // again in the same places (a whole repaint): those places end as they
+  // were, and are left out of the changed area.
   void RememberPictures(bool remember);
   // Forgets them: the surface changed other than through the canvas.
-  void ForgetPictures() { drawn_.clear(); }
+  void ForgetPictures();
 
   // A pixel of the surface; clNone off the surface.
   TColor Pixel(int x, int y) const;
@@ -145,9 +148,14 @@ class TCanvas {
   void SetPixel(int x, int y, TColor c);
 
   // The area whose pixels changed since the last Take: rows that a drawing
-  // call wrote with the colours they already had are left out, so that what
-  // is shown need not be put again.
-  TChangedArea& Changed() { return changed_; }
+  // call wrote with the colours they already had are left out, and so are
+  // opaque pictures a fill covered and that were drawn again where they
+  // stood, so that what is shown need not be put again. Asking for it ends
+  // the wait for such pictures: those not drawn again count as changed.
+  TChangedArea& Changed() {
+    if (!covered_.empty()) CommitCovered();
+    return changed_;
+  }
 
   // Called once after each drawing call that wrote something, with the
   // bounding rectangle of what it wrote (changed or not).
@@ -179,6 +187,18 @@ class TCanvas {
                       std::uint64_t content, F draw);
   // The drawing of a picture cut into runs, clipped.
   void DrawRuns(int x, int y, const TOpaqueRuns& picture);
+  // Moves the opaque pictures standing wholly inside `area` from the
+  // remembered ones to those covered by the fill under way, in order of
+  // their top and left edges.
+  void TakeCovered(const TRect& area);
+  // The fill of `c` around the pictures it covers: their places are written
+  // without being compared, the rest compared as it is written, and only its
+  // changes recorded.
+  void FillAround(const TRect& c, TColor colour);
+  // The covered pictures not drawn again count as changed.
+  void CommitCovered();
+  // Bit b stands for the b-th of 64 bands of the surface's rows: those `r` meets.
+  std::uint64_t RowBands(const TRect& r) const;
 
   TPixelSurface& surface_;
   TBrush brush_;
@@ -189,14 +209,21 @@ class TCanvas {
   // since, while the canvas remembers them.
   struct TDrawn {
     const void* Pixels;  // where the picture's pixels (or runs) are kept
-    int Stride;
+    int Stride;          // 0 for a picture cut into runs
     std::uint64_t Content;
     TRect Area;
-    TRect Written;  // what the drawing wrote (its opaque part)
+    TRect Written;        // what the drawing wrote (its opaque part)
+    std::uint64_t Bands;  // RowBands(Area)
   };
   bool remember_ = false;
   std::vector<TDrawn> drawn_;
-  TRect written_;  // by the drawing call under way
+  std::size_t next_lookup_ = 0;  // where the next search of drawn_ begins
+  // Opaque pictures a fill wrote over since the changed area was last asked
+  // for; drawn again where they stood, their places are as they were.
+  std::vector<TDrawn> covered_;
+  std::vector<TDrawn> covering_;  // by the fill under way
+  bool restoring_ = false;        // a covered picture is being drawn again
+  TRect written_;                 // by the drawing call under way
   std::uint64_t writes_ = 0;
 };
 

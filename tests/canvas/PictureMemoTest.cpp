@@ -1,9 +1,12 @@
 // A canvas that remembers the pictures standing on it skips drawing one again
-// where it already stands; whatever the drawing, it must leave the same pixels,
-// changed area, write count and change notices as a canvas that draws every
-// picture anew.
+// where it already stands, and leaves out of its changed area the opaque
+// pictures a fill covered and that were drawn again where they stood; whatever
+// the drawing, it must leave the same pixels, write count and change notices
+// as a canvas that draws every picture anew, and a changed area that holds
+// every pixel that differs from what it held when the area was last taken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -32,31 +35,50 @@ void FillList(TImageList& list, int seed) {
   }
 }
 
-// One canvas and what it has reported.
+// One canvas, what it has reported, and its pixels when its changed area was
+// last taken (what a window would show).
 struct Side {
-  explicit Side(bool remember) : surface(kW, kH, kBack), canvas(surface) {
+  explicit Side(bool remember) : surface(kW, kH, kBack), canvas(surface), shown(surface) {
     canvas.RememberPictures(remember);
     canvas.OnChange = [this](const TRect& r) { notices.push_back(r); };
   }
   TPixelSurface surface;
   TCanvas canvas;
   std::vector<TRect> notices;
+  TPixelSurface shown;
+
+  // Takes the changed area: every pixel that differs from the shown ones lies in it.
+  void TakeChanges() {
+    const std::vector<TRect> changed = canvas.Changed().Take();
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (surface.At(x, y) != shown.At(x, y)) {
+          ASSERT_TRUE(std::any_of(changed.begin(), changed.end(),
+                                  [&](const TRect& r) { return r.Contains(x, y); }))
+              << "(" << x << ", " << y << ") changed outside the changed area";
+        }
+    shown = surface;
+  }
 };
 
-void ExpectSame(Side& a, Side& b, int step) {
+void ExpectSame(Side& a, Side& b, int step, bool take) {
   SCOPED_TRACE(step);
   ASSERT_EQ(a.canvas.Writes(), b.canvas.Writes());
   ASSERT_EQ(a.notices, b.notices);
   a.notices.clear();
   b.notices.clear();
-  ASSERT_EQ(a.canvas.Changed().Take(), b.canvas.Changed().Take());
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) ASSERT_EQ(a.surface.At(x, y), b.surface.At(x, y)) << x << "," << y;
+  if (!take) return;
+  a.TakeChanges();
+  b.TakeChanges();
 }
 
 // Random drawing, with pictures put again and again at a few places (where
 // the memory counts), over the edges, under clips, over each other, after
-// fills, copies and pixels, and after the list's pictures are replaced.
+// fills, copies and pixels, and after the list's pictures are replaced; the
+// changed areas are taken now and then, so that a fill and the pictures drawn
+// again after it often fall between two takes.
 TEST(PictureMemo, LeavesWhatDrawingEveryPictureAnewLeaves) {
   std::mt19937 rng(20261217);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -106,9 +128,38 @@ TEST(PictureMemo, LeavesWhatDrawingEveryPictureAnewLeaves) {
     } else {
       for (Side* s : sides) s->canvas.SetClipRect(std::nullopt);
     }
-    ExpectSame(remembering, drawing, step);
+    ExpectSame(remembering, drawing, step, pick(4) == 0);
     if (HasFatalFailure()) return;
   }
+}
+
+// A whole repaint: a fill over every opaque picture, then the pictures drawn
+// again, one of them elsewhere and one not at all. Only what differs at the
+// end is left in the changed area: the moved picture's old and new places and
+// the place of the one not drawn again.
+TEST(PictureMemo, ARepaintLeavesOutThePicturesDrawnAgainWhereTheyStood) {
+  TImageList list(nullptr);
+  FillList(list, 5);
+  list.SetMasked(false);
+  Side side(true);
+  const int spots[][2] = {{1, 1}, {10, 1}, {20, 1}, {1, 12}, {10, 12}, {20, 12}};
+  for (const auto& spot : spots) list.Draw(side.canvas, spot[0], spot[1], 1);
+  side.TakeChanges();
+
+  side.canvas.Brush().SetColor(kBack);
+  side.canvas.FillRect(Rect(0, 0, kW, kH));
+  for (const auto& spot : spots)
+    if (spot[1] == 1) list.Draw(side.canvas, spot[0], spot[1], 1);
+  list.Draw(side.canvas, 1, 12, 1);
+  list.Draw(side.canvas, 30, 20, 1);  // the picture from (10, 12), moved
+  // (20, 12) is not drawn again.
+  std::vector<TRect> changed = side.canvas.Changed().Rects();
+  std::sort(changed.begin(), changed.end(), [](const TRect& a, const TRect& b) {
+    return a.Left != b.Left ? a.Left < b.Left : a.Top < b.Top;
+  });
+  EXPECT_EQ(changed,
+            (std::vector<TRect>{Bounds(10, 12, 6, 5), Bounds(20, 12, 6, 5), Bounds(30, 20, 6, 5)}));
+  side.TakeChanges();
 }
 
 // The memory is used at all: a remembering canvas does not see a pixel
