@@ -58,9 +58,13 @@ std::int64_t TGameSession::PollInputs() {
   std::int64_t wait = pads_ ? pad_.Poll(*pads_, now) : TPadControl::kHotplugMicroseconds;
   if (player_)
     if (const auto due = player_->Poll(now)) wait = std::min(wait, *due);
-  if (recorder_)
+  if (recorder_) {
     if (const auto due = recorder_->Pump())
       wait = std::min(wait, std::max<std::int64_t>(*due - now, 0));
+    // Lines come with every frame: the recording is pumped at every wake, so
+    // that none waits longer than the second its writer allows.
+    wait = std::min(wait, TEventLoop::kLongestPollForEveryWake - 1);
+  }
   return wait;
 }
 
