@@ -95,12 +95,15 @@ window_ns() { awk '{ print $1 }' "/proc/$game/task/$game/schedstat"; }
 # the start counts from its reading then, one that starts later from nothing,
 # and one that ends counts up to its last reading (at most 50 ms before its
 # end). Only the shell's own commands run in the loop, so that it starts no
-# process while the play is measured. The process's ticks count in
-# hundredths of a second, a tenth of a floor run's CPU: they check the sum.
+# process while the play is measured. It also tells the wall time between its
+# first and last readings, which its sum is the CPU of. The process's ticks
+# count in hundredths of a second, a tenth of a floor run's CPU: they check
+# the sum.
 watch_threads() {
   local -A first=() last=()
-  local f tid ns rest started=0 nap
+  local f tid ns rest started=0 nap from_us
   exec {nap}<> <(:)
+  from_us=${EPOCHREALTIME/./}
   while :; do
     for f in /proc/"$game"/task/*/schedstat; do
       tid=${f%/schedstat}
@@ -113,9 +116,9 @@ watch_threads() {
     [ -e "$work/stop" ] && break
     read -r -t 0.05 -u "$nap" || true
   done
-  local sum=0
+  local sum=0 to_us=${EPOCHREALTIME/./}
   for tid in "${!last[@]}"; do sum=$((sum + last[$tid] - first[$tid])); done
-  echo "$sum ${#last[@]}" > "$work/threads"
+  echo "$sum ${#last[@]} $((to_us - from_us))" > "$work/threads"
 }
 watch_threads &
 watcher=$!
@@ -143,7 +146,7 @@ stop_server=$(cpu_ticks "$server")
 stop_window=$(window_ns)
 touch "$work/stop"
 wait "$watcher"
-read -r threads_ns thread_count < "$work/threads"
+read -r threads_ns thread_count threads_us < "$work/threads"
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
 
 # Leave through the menu so that the frame log is written out.
@@ -158,13 +161,13 @@ wait "$game" || { echo "measure-play: the program did not end cleanly" >&2; exit
 wall_s=$(awk -v a="$start_ns" -v b="$stop_ns" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
 echo "program: $name, scale: ${scale_args[*]:-default}"
 awk -v c=$((stop_cpu - start_cpu)) -v t="$clk_tck" -v w="$wall_s" -v n=$((stop_window - start_window)) \
-  -v a="$threads_ns" -v threads="$thread_count" \
+  -v a="$threads_ns" -v threads="$thread_count" -v tw="$threads_us" \
   -v x=$((stop_server - start_server)) -v k="$peak_kb" 'BEGIN {
   # Two ticks of rounding at most between the two counts; more in the ticks
   # means the watcher missed a thread, and the ticks are given instead.
   if (c / t - a / 1e9 < 2 / t) {
     printf "CPU: %.3f%% of one core (%.3f s of CPU over %.1f s, the own count of %d thread%s)\n",
-           100 * a / 1e9 / w, a / 1e9, w, threads, threads == 1 ? "" : "s"
+           100 * a / 1e9 / (tw / 1e6), a / 1e9, tw / 1e6, threads, threads == 1 ? "" : "s"
   } else {
     printf "CPU: %.2f%% of one core (%.2f s of CPU over %.1f s, in ticks: a thread was missed)\n",
            100 * c / t / w, c / t, w
