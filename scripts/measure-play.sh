@@ -15,6 +15,12 @@
 # event loop and frame pacing with no game, each frame a ball-sized square
 # put through shared memory: the least a frame can cost on this machine, to
 # compare the game's figures with.
+# With --split the program runs with zb-frame-split preloaded, which tells
+# where the window thread's time went per frame: waiting for the next frame
+# (the toolkit's select: going to sleep and being woken), sending to the X
+# server (the X library's writev: the copy to the socket and waking the
+# server), and the rest (the program's own work and its other calls). Both
+# programs make the same calls each frame, so the rest is where they differ.
 # The play: a game is started with F9, the arrow keys are held, left and right
 # in turn, a second each, and F9 is pressed every second so that a lost game
 # starts again. Frame times come from the program's own
@@ -28,6 +34,7 @@ cd "$(dirname "$0")/.."
 scale_args=()
 scale=1
 name=zorumi-block
+split=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --scale)
@@ -38,6 +45,7 @@ while [ $# -gt 0 ]; do
       esac
       shift 2 ;;
     --floor) name=zb-frame-floor; shift ;;
+    --split) split=1; shift ;;
     *) break ;;
   esac
 done
@@ -71,7 +79,12 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 [ "$DISPLAY" != ":" ] || { echo "measure-play: Xvfb did not start" >&2; exit 1; }
 
-ZB_FRAME_LOG=$work/frames SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" "${scale_args[@]}" &
+preload=()
+if [ -n "$split" ]; then
+  [ -f "$build/zb-frame-split.so" ] || { echo "measure-play: $build/zb-frame-split.so is missing; build first" >&2; exit 1; }
+  preload=(env LD_PRELOAD="$(cd "$build" && pwd)/zb-frame-split.so" ZB_FRAME_SPLIT_OUT="$work/split")
+fi
+ZB_FRAME_LOG=$work/frames SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "${preload[@]}" "$program" "${scale_args[@]}" &
 game=$!
 pids+=("$game")
 window=""
@@ -127,6 +140,7 @@ start_window=$(window_ns)
 start_cpu=$(cpu_ticks)
 start_server=$(cpu_ticks "$server")
 start_ns=$(date +%s%N)
+[ -z "$split" ] || kill -USR2 "$game"
 
 # One xdotool process drives the whole play (its own sleeps between steps), so
 # that starting helper processes does not disturb the timing: each second the
@@ -141,6 +155,7 @@ done
 steps+=(keyup "$held")
 xdotool "${steps[@]}"
 stop_ns=$(date +%s%N)
+[ -z "$split" ] || kill -USR2 "$game"
 stop_cpu=$(cpu_ticks)
 stop_server=$(cpu_ticks "$server")
 stop_window=$(window_ns)
@@ -176,6 +191,15 @@ awk -v c=$((stop_cpu - start_cpu)) -v t="$clk_tck" -v w="$wall_s" -v n=$((stop_w
   printf "the X server meanwhile (not counted above): %.2f%%\n", 100 * x / t / w
   printf "peak memory (VmHWM): %.1f MB\n", k / 1024
 }'
+if [ -n "$split" ]; then
+  [ -s "$work/split" ] || { echo "measure-play: zb-frame-split wrote nothing" >&2; exit 1; }
+  read -r split_thread split_select split_waits split_writev split_sends < "$work/split"
+  awk -v t="$split_thread" -v s="$split_select" -v w="$split_waits" -v v="$split_writev" -v n="$split_sends" 'BEGIN {
+    if (w == 0) { print "split: the window thread never waited" ; exit }
+    printf "split of the window thread, per wait (%d waits, %d sends): waiting %.1f us, sending %.1f us, the rest %.1f us\n",
+           w, n, s / w / 1000, v / w / 1000, (t - s - v) / w / 1000
+  }'
+fi
 awk -v a="$start_ns" -v b="$stop_ns" '
   # Frames within the measured span only; the log holds microseconds of the
   # monotonic clock, the span nanoseconds of the wall clock: compare by count.
