@@ -39,10 +39,17 @@ void Close(Fl_Widget*, void*) {
   close_requested = true;
 }
 
+// Four pixels a store where the processor has vector registers, as the
+// game's own fills write them: the least a fill can cost.
+using TPixels4 = std::uint32_t __attribute__((vector_size(16)));
+
 void Fill(zb::TSharedImage& image, int x, int y, int w, int h, std::uint32_t colour) {
+  const TPixels4 four = {colour, colour, colour, colour};
   for (int row = y; row < y + h; ++row) {
     std::uint32_t* p = image.Pixels() + row * image.Stride() + x;
-    for (int i = 0; i < w; ++i) p[i] = colour;
+    int i = 0;
+    for (; i + 4 <= w; i += 4) std::memcpy(p + i, &four, sizeof four);
+    for (; i < w; ++i) p[i] = colour;
   }
 }
 
