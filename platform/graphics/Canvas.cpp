@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PixelVectors.h"
 
 namespace zb {
 
@@ -230,24 +231,6 @@ class TWholeRows {
   int first_ = INT_MAX;
   int last_ = INT_MIN;
 };
-
-// Four pixels in a vector register where the processor has them (every
-// x86-64 one does), plain operations on each lane otherwise. The loops below
-// stay at this width on purpose: a frame runs for a few microseconds after
-// the program has slept for twelve milliseconds, and a processor that has let
-// the upper half of its wider vector units go idle meanwhile runs the wider
-// instructions slowly for longer than the whole frame takes.
-using TPixels4 = std::uint32_t __attribute__((vector_size(16)));
-
-inline TPixels4 Load4(const TColor* p) {
-  TPixels4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-inline void Store4(TColor* p, TPixels4 v) {
-  std::memcpy(p, &v, sizeof v);
-}
 
 // Whether any bit of the four lanes is set.
 inline bool AnyBits(TPixels4 v) {

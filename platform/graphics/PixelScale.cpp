@@ -9,6 +9,8 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/graphics/PixelVectors.h"
+
 namespace zb {
 
 int LargestFittingScale(int width, int height, int room_width, int room_height) {
@@ -34,10 +36,6 @@ constexpr TPixels Shown(TPixels c) {
   }
 }
 
-// Four pixels in a vector register, where the compiler has them (plain
-// operations on every lane otherwise).
-using TPixels4 = std::uint32_t __attribute__((vector_size(16)));
-
 // One row of `count` pixels, each `Scale` times. A scale known when compiling
 // lets the compiler unroll the copies; larger ones take the general loop. At
 // scales 1 and 2 four pixels at a time go through a vector register.
@@ -47,16 +45,12 @@ void EnlargeRow(const TColor* from, int count, std::uint32_t* to, int scale) {
   int x = 0;
   if constexpr (Scale == 1 || Scale == 2) {
     for (; x + 4 <= count; x += 4, to += 4 * Scale) {
-      TPixels4 a;
-      std::memcpy(&a, from + x, sizeof a);
-      a = Shown<Order>(a);
+      const TPixels4 a = Shown<Order>(Load4(from + x));
       if constexpr (Scale == 1) {
-        std::memcpy(to, &a, sizeof a);
+        Store4(to, a);
       } else {
-        const TPixels4 low = __builtin_shufflevector(a, a, 0, 0, 1, 1);
-        const TPixels4 high = __builtin_shufflevector(a, a, 2, 2, 3, 3);
-        std::memcpy(to, &low, sizeof low);
-        std::memcpy(to + 4, &high, sizeof high);
+        Store4(to, __builtin_shufflevector(a, a, 0, 0, 1, 1));
+        Store4(to + 4, __builtin_shufflevector(a, a, 2, 2, 3, 3));
       }
     }
   }
@@ -111,26 +105,20 @@ void FinishStreamedCopies() {
 // at scale 2 every other pixel of the 8 read.
 template <int Scale>
 TPixels4 SquareCorners4(const std::uint32_t* to) {
-  TPixels4 a, b;
-  std::memcpy(&a, to, sizeof a);
   if constexpr (Scale == 1) {
-    return a;
+    return Load4(to);
   } else {
     static_assert(Scale == 2);
-    std::memcpy(&b, to + 4, sizeof b);
-    return __builtin_shufflevector(a, b, 0, 2, 4, 6);
+    return __builtin_shufflevector(Load4(to), Load4(to + 4), 0, 2, 4, 6);
   }
 }
 
 // Whether any of the 8 game pixels from `from` differs from its square at `to`.
 template <TPixelOrder Order, int Scale>
 bool Differ8(const TColor* from, const std::uint32_t* to) {
-  TPixels4 a, b;
-  std::memcpy(&a, from, sizeof a);
-  std::memcpy(&b, from + 4, sizeof b);
   // Lanes that match are all ones.
-  const auto same = (Shown<Order>(a) == SquareCorners4<Scale>(to)) &
-                    (Shown<Order>(b) == SquareCorners4<Scale>(to + 4 * Scale));
+  const auto same = (Shown<Order>(Load4(from)) == SquareCorners4<Scale>(to)) &
+                    (Shown<Order>(Load4(from + 4)) == SquareCorners4<Scale>(to + 4 * Scale));
 #ifdef __SSE2__
   return _mm_movemask_epi8(reinterpret_cast<__m128i>(same)) != 0xFFFF;
 #else

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/fltk/Display.h"
+#include "platform/graphics/PixelVectors.h"
 #include "platform/host/MonotonicClock.h"
 #include "platform/x11/SharedImage.h"
 
@@ -39,16 +40,14 @@ void Close(Fl_Widget*, void*) {
   close_requested = true;
 }
 
-// Four pixels a store where the processor has vector registers, as the
-// game's own fills write them: the least a fill can cost.
-using TPixels4 = std::uint32_t __attribute__((vector_size(16)));
-
+// Four pixels a store, as the game's own fills write them: the least a fill
+// can cost.
 void Fill(zb::TSharedImage& image, int x, int y, int w, int h, std::uint32_t colour) {
-  const TPixels4 four = {colour, colour, colour, colour};
+  const zb::TPixels4 four = {colour, colour, colour, colour};
   for (int row = y; row < y + h; ++row) {
     std::uint32_t* p = image.Pixels() + row * image.Stride() + x;
     int i = 0;
-    for (; i + 4 <= w; i += 4) std::memcpy(p + i, &four, sizeof four);
+    for (; i + 4 <= w; i += 4) zb::Store4(p + i, four);
     for (; i < w; ++i) p[i] = colour;
   }
 }
