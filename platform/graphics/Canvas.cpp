@@ -159,8 +159,9 @@ std::uint64_t TCanvas::RowBands(const TRect& r) const {
 
 void TCanvas::Touched(const TWrite& w) {
   if (w.Written.IsEmpty()) return;
-  // A covered picture drawn again changes nothing since its fill.
-  if (!restoring_) changed_.Add(w.Changed);
+  // A covered picture drawn again changes nothing since its fill, and what
+  // the echo repeated is shown already.
+  if (!restoring_ && !echoed_) changed_.Add(w.Changed);
   written_ = Union(written_, w.Written);
   if (drawn_.empty()) return;
   // A picture written over no longer stands as drawn.
@@ -288,15 +289,25 @@ void TCanvas::FillRect(const TRect& r) {
   if (brush_.Style() == bsClear) return;
   const TColor colour = brush_.Color();
   if (remember_ && !clip_ && !drawn_.empty()) TakeCovered(Intersect(r, surface_.BoundsRect()));
+  bool repeated = false;
   ForEachClipped(r, [&](const TRect& c) {
-    if (!covering_.empty()) return FillAround(c, colour);
-    const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
-    TWholeRows rows(c);
-    for (int y = c.Top; y < c.Bottom; ++y)
-      rows.Row(y, FillSpan(surface_.Row(y) + c.Left, n, colour));
-    Touched(rows);
+    echoed_ = echo_ != nullptr && echo_->Fill(c, colour);
+    repeated = repeated || echoed_;
+    if (!echoed_ && !covering_.empty()) {
+      FillAround(c, colour);
+    } else {
+      const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
+      TWholeRows rows(c);
+      for (int y = c.Top; y < c.Bottom; ++y)
+        rows.Row(y, FillSpan(surface_.Row(y) + c.Left, n, colour));
+      Touched(rows);
+    }
+    echoed_ = false;
   });
-  covered_.insert(covered_.end(), covering_.begin(), covering_.end());
+  // Where the echo repeated the fill, the pictures it covered are covered on
+  // screen too: nothing waits for them to be drawn again. (Covered pictures
+  // come only with an unclipped fill, which is one part.)
+  if (!repeated) covered_.insert(covered_.end(), covering_.begin(), covering_.end());
   covering_.clear();
 }
 
@@ -485,8 +496,14 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& s
 }
 
 void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int stride) {
+  DrawRows(x, y, colour, w, h, stride, nullptr);
+}
+
+void TCanvas::DrawRows(int x, int y, const TColor* colour, int w, int h, int stride,
+                       const TNamedPicture* named) {
   if (w <= 0 || h <= 0 || colour == nullptr) return;
   ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
+    echoed_ = Echoed(c, x, y, named);
     // Whole rows are replaced (those that differ).
     const std::size_t width = static_cast<std::size_t>(c.Right - c.Left);
     TWholeRows rows(c);
@@ -496,6 +513,7 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int 
       rows.Row(py, CopySpan(dst, src, width));
     }
     Touched(rows);
+    echoed_ = false;
   });
 }
 
@@ -544,19 +562,23 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
 
 void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int stride,
                           std::uint64_t content) {
-  DrawRemembered(x, y, w, h, colour, stride, content,
-                 [&] { DrawPicture(x, y, colour, w, h, stride); });
+  const TNamedPicture named{content, w, h, colour, stride, nullptr};
+  DrawRemembered(x, y, w, h, colour, stride, content, [&] {
+    DrawRows(x, y, colour, w, h, stride, content != 0 && stride >= w ? &named : nullptr);
+  });
 }
 
 void TCanvas::DrawPicture(int x, int y, const TOpaqueRuns& picture, std::uint64_t content) {
+  const TNamedPicture named{content, picture.Width(), picture.Height(), nullptr, 0, &picture};
   DrawRemembered(x, y, picture.Width(), picture.Height(), &picture, 0, content,
-                 [&] { DrawRuns(x, y, picture); });
+                 [&] { DrawRuns(x, y, picture, named); });
 }
 
-void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture) {
+void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture, const TNamedPicture& named) {
   const int w = picture.Width(), h = picture.Height();
   if (w <= 0 || h <= 0) return;
   ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
+    echoed_ = Echoed(c, x, y, &named);
     TRowWrites rows;
     for (const TOpaqueRuns::TRun& run : picture.Runs()) {
       const long long py = static_cast<long long>(y) + run.Row;
@@ -573,6 +595,7 @@ void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture) {
                CopySpan(dst, src, static_cast<std::size_t>(right - left)));
     }
     Touched(rows);
+    echoed_ = false;
   });
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graphics/CanvasEcho.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/OpaqueRuns.h"
 
@@ -142,6 +143,12 @@ class TCanvas {
   // Forgets them: the surface changed other than through the canvas.
   void ForgetPictures();
 
+  // From now on each fill with a solid brush and each picture drawn under a
+  // content number is offered, part by part, to `echo` (null: to nobody);
+  // the parts it repeats are left out of the changed area. `echo` must
+  // outlive its use.
+  void SetEcho(ICanvasEcho* echo) { echo_ = echo; }
+
   // A pixel of the surface; clNone off the surface.
   TColor Pixel(int x, int y) const;
   // Sets one pixel, clipped like every write.
@@ -185,8 +192,16 @@ class TCanvas {
   template <class F>
   void DrawRemembered(int x, int y, int w, int h, const void* pixels, int stride,
                       std::uint64_t content, F draw);
-  // The drawing of a picture cut into runs, clipped.
-  void DrawRuns(int x, int y, const TOpaqueRuns& picture);
+  // The drawing of an opaque picture by whole rows, clipped; offered to the
+  // echo when it is `named`.
+  void DrawRows(int x, int y, const TColor* colour, int w, int h, int stride,
+                const TNamedPicture* named);
+  // The drawing of a picture cut into runs, clipped, offered to the echo.
+  void DrawRuns(int x, int y, const TOpaqueRuns& picture, const TNamedPicture& named);
+  // Whether the echo repeats `part` of the picture at (x, y).
+  bool Echoed(const TRect& part, int x, int y, const TNamedPicture* named) {
+    return echo_ != nullptr && named != nullptr && echo_->Picture(part, x, y, *named);
+  }
   // Moves the opaque pictures standing wholly inside `area` from the
   // remembered ones to those covered by the fill under way, in order of
   // their top and left edges.
@@ -224,6 +239,8 @@ class TCanvas {
   std::vector<TDrawn> covering_;  // by the fill under way
   bool restoring_ = false;        // a covered picture is being drawn again
   TRect written_;                 // by the drawing call under way
+  ICanvasEcho* echo_ = nullptr;
+  bool echoed_ = false;  // the echo repeats the drawing step under way
   std::uint64_t writes_ = 0;
 };
 

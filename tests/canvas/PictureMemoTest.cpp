@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graphics/ImageList.h"
+#include "tests/support/TestPictures.h"
 
 namespace zb {
 namespace {
@@ -19,20 +20,9 @@ constexpr int kW = 40;
 constexpr int kH = 30;
 constexpr TColor kBack = RGB(0, 0, 40);
 
-// Two 6 x 5 pictures of `seed`'s colours, the first with transparent pixels
-// at its edges and inside, the second wholly opaque.
+// Two 6 x 5 pictures of `seed`'s colours, the first with transparent pixels.
 void FillList(TImageList& list, int seed) {
-  list.SetWidth(6);
-  list.SetHeight(5);
-  for (int k = 0; k < 2; ++k) {
-    std::vector<TColor> colour;
-    std::vector<std::uint8_t> opaque;
-    for (int i = 0; i < 30; ++i) {
-      colour.push_back(RGB((seed * 37 + i * 5) & 0xFF, (k * 90 + i) & 0xFF, seed & 0xFF));
-      opaque.push_back(k == 1 || (i % 7 != 0 && i % 6 != 5) ? 1 : 0);
-    }
-    list.AddPicture(colour, opaque);
-  }
+  test::FillTwoPictures(list, seed, 6, 5);
 }
 
 // One canvas, what it has reported, and its pixels when its changed area was
