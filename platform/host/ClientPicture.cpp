@@ -23,7 +23,44 @@ TClientPicture::TClientPicture(TForm& form) : form_(form), pictures_(PictureCont
 }
 
 TClientPicture::~TClientPicture() {
+  DrawOnWindow(nullptr);
   for (auto& [control, rect] : controls_) control->OnStateChange = nullptr;
+}
+
+void TClientPicture::DrawOnWindow(ICanvasEcho* window) {
+  window_ = window;
+  form_.Canvas().SetEcho(window != nullptr ? this : nullptr);
+}
+
+bool TClientPicture::UnderAPicture(const TRect& part) const {
+  // Any visible picture control counts, with or without its picture: the
+  // composition decides what shows there, through the image.
+  for (const TImage* image : pictures_)
+    if (image->Visible() && !Intersect(image->BoundsRect(), part).IsEmpty()) return true;
+  return false;
+}
+
+bool TClientPicture::Fill(const TRect& part, TColor colour) {
+  if (window_ == nullptr || UnderAPicture(part) || !window_->Fill(part, colour)) return false;
+  drawn_on_window_.Add(part);
+  return true;
+}
+
+bool TClientPicture::Picture(const TRect& part, int x, int y, const TNamedPicture& picture) {
+  if (window_ == nullptr || UnderAPicture(part) || !window_->Picture(part, x, y, picture))
+    return false;
+  drawn_on_window_.Add(part);
+  return true;
+}
+
+void TClientPicture::Settle(const TRect& area, TChangedArea& put) {
+  if (drawn_on_window_.Empty()) return;
+  TChangedArea kept;
+  for (const TRect& r : drawn_on_window_.Take()) {
+    put.Add(Intersect(r, area));
+    if (!Inside(r, area)) kept.Add(r);
+  }
+  drawn_on_window_ = std::move(kept);
 }
 
 void TClientPicture::ControlChanged(TControl* control) {
@@ -51,6 +88,8 @@ std::vector<TRect> TClientPicture::TakeChanges() {
 void TClientPicture::Refresh(const TRect& area, const TEnlargedImage& image,
                              TChangedArea& changed) {
   Refresh(area, Layers(), image, changed);
+  TChangedArea put_anyway;  // all of the area is put
+  Settle(area, put_anyway);
 }
 
 void TClientPicture::Refresh(const TRect& area, const std::vector<TPictureLayer>& layers,
@@ -68,9 +107,16 @@ void TClientPicture::Refresh(const TRect& area, const std::vector<TPictureLayer>
 
 std::vector<TRect> TClientPicture::RefreshChanges(const TEnlargedImage& image) {
   const std::vector<TPictureLayer> layers = Layers();
-  TChangedArea changed;
-  for (const TRect& r : TakeChanges()) Refresh(r, layers, image, changed);
-  return changed.Take();
+  std::vector<TRect> put;
+  for (const TRect& r : TakeChanges()) {
+    // Each area's puts are kept apart from the others': joined, they could
+    // reach pixels drawn on the window that the image does not hold.
+    TChangedArea changed;
+    Refresh(r, layers, image, changed);
+    Settle(r, changed);
+    for (const TRect& p : changed.Take()) put.push_back(p);
+  }
+  return put;
 }
 
 void TClientPicture::Repaint(const TRect& box, IGameInput& input) {
