@@ -47,9 +47,14 @@ TClientView::TClientView(int x, int y, TForm& form, IGameInput& input, int scale
       scale_(scale),
       picture_(form) {}
 
-TClientView::~TClientView() = default;
+TClientView::~TClientView() {
+  picture_.DrawOnWindow(nullptr);
+}
 
 void TClientView::Place(int x, int y, int scale) {
+  // What is drawn on the window from now on is drawn at the new place.
+  picture_.DrawOnWindow(nullptr);
+  drawing_.reset();
   scale_ = scale;
   resize(x, y, form_.ClientWidth() * scale, form_.ClientHeight() * scale);
   redraw();
@@ -63,6 +68,7 @@ void TClientView::Present() {
   // A repaint the window system asked for goes first and alone, so that the
   // rule runs on the exposed area only.
   if (window() != nullptr && window()->damage()) Fl::flush();
+  DrawOnWindow();
   if (!picture_.HasChanges()) return;
   TSharedImage* shared = window() != nullptr && window()->shown() ? SharedImage() : nullptr;
   if (shared != nullptr) {
@@ -94,6 +100,12 @@ void TClientView::draw() {
   picture_.Repaint(box, input_);
   Upload(box);
   painted_ = true;
+}
+
+void TClientView::DrawOnWindow() {
+  if (drawing_ || window() == nullptr || !window()->shown()) return;
+  drawing_ = std::make_unique<TWindowDrawing>(fl_display, fl_xid(window()), x(), y(), scale_);
+  picture_.DrawOnWindow(drawing_->Ready() ? drawing_.get() : nullptr);
 }
 
 TEnlargedImage TClientView::Image(TSharedImage& shared) const {

@@ -1,8 +1,9 @@
 // The window's client area: shows the form's retained canvas with the visible
-// picture controls over it, enlarged by a whole scale, uploads only what
-// changed (through shared memory where the X server offers it), answers the
-// window system's repaint requests through the form's
-// repaint rule, and passes mouse moves and presses to the form in game pixels.
+// picture controls over it, enlarged by a whole scale, has the X server draw
+// the canvas's fills and named pictures itself and uploads only the rest that
+// changed (through shared memory where the server offers it), answers the
+// window system's repaint requests through the form's repaint rule, and
+// passes mouse moves and presses to the form in game pixels.
 #pragma once
 
 #include <FL/Fl_Widget.H>
@@ -18,6 +19,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/host/ClientPicture.h"
 #include "platform/x11/SharedImage.h"
+#include "platform/x11/WindowDrawing.h"
 
 namespace zb {
 
@@ -62,6 +64,9 @@ class TClientView : public Fl_Widget {
   // The shared-memory image the view is shown from, the view's size; null
   // where the server does not offer one (the pixels then go through FLTK).
   TSharedImage* SharedImage();
+  // Has the canvas's fills and named pictures drawn on the window by the X
+  // server, once the window is shown, at the view's place and scale.
+  void DrawOnWindow();
   // The game pixel under the window position (x, y), also outside the view.
   TPoint GamePixel(int x, int y) const;
 
@@ -72,6 +77,7 @@ class TClientView : public Fl_Widget {
   std::vector<TRect> presenting_;  // what Present asked FLTK to draw
   std::vector<TColor> enlarged_;   // a part being uploaded, enlarged
   std::unique_ptr<TSharedImage> shared_;
+  std::unique_ptr<TWindowDrawing> drawing_;  // null until shown, and after a move
   bool shared_refused_ = false;
   bool painted_ = false;
 };

@@ -1,7 +1,7 @@
 // Recording real play and watching it back, end to end: games played in the
 // window with xdotool under --record, their recordings replayed by
 // zorumi-replay to the recording's own last line, and --play ending on
-// exactly the replay tool's screenshot; the program ended by its menu and by
+// exactly the replay tool's screenshot, also enlarged; the program ended by its menu and by
 // SIGTERM and by its display going away, a game over and Continue recorded,
 // and the files' errors.
 #include <gtest/gtest.h>
@@ -191,6 +191,34 @@ TEST_F(RecordedInTheWindow, ARecordingPlayedBackIsRecordedWithTheWidthItGivesThe
   EXPECT_EQ(replayed.Code, 0);
   EXPECT_EQ(LastLine(script), "# final " + LastLine(replayed.Trace));
 }
+
+// Played back enlarged, on a screen with room for it: the moving bar and
+// ball are drawn on the window by the X server from the pictures sent to it,
+// the rest through the image, and the end shows the replay's picture in every
+// window pixel of every game pixel's square.
+class PlayedBackEnlarged : public GameWindow, public ::testing::WithParamInterface<int> {
+ protected:
+  std::vector<std::string> Arguments() const override {
+    return {"--scale", std::to_string(GetParam())};
+  }
+  std::pair<int, int> ScreenSize() const override {
+    return {GetParam() * 500 + 200, GetParam() * 525 + 200};
+  }
+  int Scale() const override { return GetParam(); }
+  ScratchDir dir_;
+};
+
+TEST_P(PlayedBackEnlarged, EndsOnTheReplaysPictureInEveryWindowPixel) {
+  const std::string played = (dir_ / "played.rec").string();
+  std::ofstream(played) << "outer-width 500\npaint\nmenu start\nrun 30\nkeys R\nrun 35\n"
+                           "keys L\nrun 50\nkeys -\nrun 7\n";
+  const TReplayed replayed = Replay(played, dir_);
+  ASSERT_EQ(replayed.Code, 0) << replayed.Trace;
+  StartProgram({"--play", played, "--scale", std::to_string(GetParam())}, {}, GetParam());
+  EXPECT_TRUE(Shows(replayed.Picture, kWhole, 60s));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtScale, PlayedBackEnlarged, ::testing::Values(2, 3));
 
 TEST(RecordingFiles, ThatCannotBeWrittenOrPlayedEndTheProgramBeforeAnyWindow) {
   ScratchDir dir;
