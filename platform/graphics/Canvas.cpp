@@ -578,7 +578,7 @@ void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture, const TNamedPic
   const int w = picture.Width(), h = picture.Height();
   if (w <= 0 || h <= 0) return;
   ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
-    echoed_ = Echoed(c, x, y, &named);
+    echoed_ = Echoed(c, x, y, named.Content != 0 ? &named : nullptr);
     TRowWrites rows;
     for (const TOpaqueRuns::TRun& run : picture.Runs()) {
       const long long py = static_cast<long long>(y) + run.Row;

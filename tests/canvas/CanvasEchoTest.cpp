@@ -110,9 +110,15 @@ TEST(CanvasEcho, WhatItRepeatsAndTheChangedAreaShowEveryPixel) {
         for (TCanvas* c : both) c->SetPixel(x, y, colour);
       } else if (op == 8) {
         const int offers = echo.Offers;
-        // The same pixels drawn without a content number are not offered.
+        // Pictures drawn without a content number are not offered.
         const TColor block[4] = {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12)};
-        for (TCanvas* c : both) c->DrawPicture(x, y, block, 2, 2, 2);
+        const std::uint8_t opaque[4] = {1, 0, 1, 1};
+        const TOpaqueRuns runs(block, opaque, 2, 2, 2);
+        for (TCanvas* c : both) {
+          c->DrawPicture(x, y, block, 2, 2, 2);
+          c->DrawPicture(x + 1, y, block, 2, 2, 2, 0);
+          c->DrawPicture(x, y + 1, runs, 0);
+        }
         EXPECT_EQ(echo.Offers, offers);
       } else {
         const bool lift = pick(3) != 0;
