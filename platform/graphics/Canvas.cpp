@@ -534,8 +534,8 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
     // Pictures drawn again and again come in the same order: the search
     // begins after the last one found.
     const std::size_t n = drawn_.size();
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t i = (next_lookup_ + k) % n;
+    std::size_t i = next_lookup_ < n ? next_lookup_ : 0;
+    for (std::size_t k = 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0) {
       const TDrawn& d = drawn_[i];
       if (!same(d)) continue;
       next_lookup_ = i + 1;
