@@ -20,6 +20,15 @@ TClientPicture::TClientPicture(TForm& form) : form_(form), pictures_(PictureCont
     controls_.emplace_back(control, control->BoundsRect());
     control->OnStateChange = [this](TControl* c) { ControlChanged(c); };
   }
+  NotePicturesShown();
+}
+
+void TClientPicture::NotePicturesShown() {
+  // Any visible picture control counts, with or without its picture: the
+  // composition decides what shows there, through the image.
+  pictures_shown_.clear();
+  for (const TImage* image : pictures_)
+    if (image->Visible()) pictures_shown_.push_back(image->BoundsRect());
 }
 
 TClientPicture::~TClientPicture() {
@@ -33,10 +42,8 @@ void TClientPicture::DrawOnWindow(ICanvasEcho* window) {
 }
 
 bool TClientPicture::UnderAPicture(const TRect& part) const {
-  // Any visible picture control counts, with or without its picture: the
-  // composition decides what shows there, through the image.
-  for (const TImage* image : pictures_)
-    if (image->Visible() && !Intersect(image->BoundsRect(), part).IsEmpty()) return true;
+  for (const TRect& r : pictures_shown_)
+    if (!Intersect(r, part).IsEmpty()) return true;
   return false;
 }
 
@@ -72,6 +79,7 @@ void TClientPicture::ControlChanged(TControl* control) {
     rect = control->BoundsRect();
     waiting_.Add(rect);
   }
+  NotePicturesShown();
 }
 
 bool TClientPicture::HasChanges() {

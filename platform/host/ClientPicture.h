@@ -80,12 +80,15 @@ class TClientPicture : private ICanvasEcho {
   void Settle(const TRect& area, TChangedArea& put);
   // Whether a visible picture control lies over any of `part`.
   bool UnderAPicture(const TRect& part) const;
+  // Takes note of where the visible picture controls lie.
+  void NotePicturesShown();
   bool Fill(const TRect& part, TColor colour) override;
   bool Picture(const TRect& part, int x, int y, const TNamedPicture& picture) override;
 
   TForm& form_;
   std::vector<std::pair<TControl*, TRect>> controls_;  // each with its last rectangle
   std::vector<const TImage*> pictures_;                // the picture controls among them
+  std::vector<TRect> pictures_shown_;                  // the visible ones' rectangles
   TChangedArea waiting_;  // control rectangles and parts deferred by a repaint
   ICanvasEcho* window_ = nullptr;
   // What the window was drawn directly since the host's image last held it,

@@ -87,8 +87,13 @@ bool TWindowDrawing::Picture(const TRect& part, int x, int y, const TNamedPictur
 }
 
 TWindowDrawing::TKept* TWindowDrawing::Kept(const TNamedPicture& picture) {
-  for (auto& kept : kept_)
-    if (kept->Content == picture.Content && kept->Pixels == picture.Pixels()) return kept.get();
+  // The pictures of a frame (the ball, the bar) come first: each one found
+  // moves to the front.
+  for (auto k = kept_.begin(); k != kept_.end(); ++k) {
+    if ((*k)->Content != picture.Content || (*k)->Pixels != picture.Pixels()) continue;
+    std::rotate(kept_.begin(), k, k + 1);
+    return kept_.front().get();
+  }
   const int w = picture.Width, h = picture.Height, s = scale_;
   if (w < 1 || h < 1 || static_cast<long long>(w) * h > kLargestPicture) return nullptr;
   const int sw = w * s, sh = h * s;
