@@ -571,14 +571,14 @@ void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int 
 void TCanvas::DrawPicture(int x, int y, const TOpaqueRuns& picture, std::uint64_t content) {
   const TNamedPicture named{content, picture.Width(), picture.Height(), nullptr, 0, &picture};
   DrawRemembered(x, y, picture.Width(), picture.Height(), &picture, 0, content,
-                 [&] { DrawRuns(x, y, picture, named); });
+                 [&] { DrawRuns(x, y, picture, content != 0 ? &named : nullptr); });
 }
 
-void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture, const TNamedPicture& named) {
+void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture, const TNamedPicture* named) {
   const int w = picture.Width(), h = picture.Height();
   if (w <= 0 || h <= 0) return;
   ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
-    echoed_ = Echoed(c, x, y, named.Content != 0 ? &named : nullptr);
+    echoed_ = Echoed(c, x, y, named);
     TRowWrites rows;
     for (const TOpaqueRuns::TRun& run : picture.Runs()) {
       const long long py = static_cast<long long>(y) + run.Row;

@@ -196,8 +196,9 @@ class TCanvas {
   // echo when it is `named`.
   void DrawRows(int x, int y, const TColor* colour, int w, int h, int stride,
                 const TNamedPicture* named);
-  // The drawing of a picture cut into runs, clipped, offered to the echo.
-  void DrawRuns(int x, int y, const TOpaqueRuns& picture, const TNamedPicture& named);
+  // The drawing of a picture cut into runs, clipped; offered to the echo
+  // when it is `named`.
+  void DrawRuns(int x, int y, const TOpaqueRuns& picture, const TNamedPicture* named);
   // Whether the echo repeats `part` of the picture at (x, y).
   bool Echoed(const TRect& part, int x, int y, const TNamedPicture* named) {
     return echo_ != nullptr && named != nullptr && echo_->Picture(part, x, y, *named);

@@ -17,7 +17,6 @@ struct TWindowDrawing::TKept {
   Pixmap Mask = None;    // for a masked picture
   GC Context = nullptr;  // a masked picture's, with its mask as the clip
   long long Size = 0;    // window pixels
-  std::uint64_t LastUse = 0;
 };
 
 namespace {
@@ -73,7 +72,6 @@ bool TWindowDrawing::Picture(const TRect& part, int x, int y, const TNamedPictur
   if (!Ready()) return false;
   TKept* kept = Kept(picture);
   if (kept == nullptr) return false;
-  kept->LastUse = ++uses_;
   const int s = scale_;
   GC gc = context_;
   if (kept->Context != nullptr) {
@@ -87,8 +85,8 @@ bool TWindowDrawing::Picture(const TRect& part, int x, int y, const TNamedPictur
 }
 
 TWindowDrawing::TKept* TWindowDrawing::Kept(const TNamedPicture& picture) {
-  // The pictures of a frame (the ball, the bar) come first: each one found
-  // moves to the front.
+  // Kept from the most recently drawn to the least: each one found moves to
+  // the front, so that a frame's pictures (the ball, the bar) are found first.
   for (auto k = kept_.begin(); k != kept_.end(); ++k) {
     if ((*k)->Content != picture.Content || (*k)->Pixels != picture.Pixels()) continue;
     std::rotate(kept_.begin(), k, k + 1);
@@ -98,13 +96,10 @@ TWindowDrawing::TKept* TWindowDrawing::Kept(const TNamedPicture& picture) {
   if (w < 1 || h < 1 || static_cast<long long>(w) * h > kLargestPicture) return nullptr;
   const int sw = w * s, sh = h * s;
   const long long size = static_cast<long long>(sw) * sh;
-  // Room for it: the pictures drawn longest ago go.
+  // Room for it: the pictures drawn longest ago, at the back, go.
   while (!kept_.empty() && kept_pixels_ + size > kKeptPixels) {
-    auto oldest = std::min_element(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
-      return a->LastUse < b->LastUse;
-    });
-    Forget(**oldest);
-    kept_.erase(oldest);
+    Forget(*kept_.back());
+    kept_.pop_back();
   }
 
   // The picture enlarged, in the server's pixels, and for a masked one its
@@ -174,8 +169,8 @@ TWindowDrawing::TKept* TWindowDrawing::Kept(const TNamedPicture& picture) {
     kept->Context = XCreateGC(display_, window_, GCGraphicsExposures | GCClipMask, &values);
   }
   kept_pixels_ += size;
-  kept_.push_back(std::move(kept));
-  return kept_.back().get();
+  kept_.insert(kept_.begin(), std::move(kept));
+  return kept_.front().get();
 }
 
 }  // namespace zb

@@ -52,9 +52,8 @@ class TWindowDrawing : public ICanvasEcho {
   int left_, top_, scale_;
   _XGC* context_ = nullptr;  // for fills and opaque pictures: no clip
   unsigned long foreground_ = ~0UL;
-  std::vector<std::unique_ptr<TKept>> kept_;
+  std::vector<std::unique_ptr<TKept>> kept_;  // the most recently drawn first
   long long kept_pixels_ = 0;
-  std::uint64_t uses_ = 0;
 };
 
 }  // namespace zb
