@@ -2,6 +2,7 @@
 // counters, on the headless canvas with the pictures of the stored form.
 #include <benchmark/benchmark.h>
 
+#include "platform/graphics/CanvasEcho.h"
 #include "replay/GameHarness.h"
 
 namespace zb {
@@ -38,6 +39,39 @@ void BM_StepFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StepFrame);
+
+// Frames of play: the bar runs from side to side and back, the ball flies
+// below the grid, and the surface is read every 60 frames. With argument 1,
+// as a window host that draws the fills and pictures on the window sees it:
+// every fill and picture is shown by the echo, so the canvas owes their
+// pixels until it is read.
+class TShowingEcho : public ICanvasEcho {
+  bool Fill(const TRect&, TColor) override { return true; }
+  bool Picture(const TRect&, int, int, const TNamedPicture&) override { return true; }
+};
+
+void BM_StepFramePlayed(benchmark::State& state) {
+  TGameHarness h;
+  SetUpPlay(h);
+  TForm1& g = h.Game();
+  TShowingEcho echo;
+  if (state.range(0) != 0) g.Canvas().SetEcho(&echo);
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame % 60 == 0) {
+      h.Keys.SetArrows(frame % 120 == 0, frame % 120 != 0);
+      g.BallX = 200;
+      g.BallY = 330;
+      g.BallDX = 3;
+      g.BallDY = -3;
+      benchmark::DoNotOptimize(g.Surface().Data());
+    }
+    g.StepFrame();
+    ++frame;
+  }
+  g.Canvas().SetEcho(nullptr);
+}
+BENCHMARK(BM_StepFramePlayed)->Arg(0)->Arg(1);
 
 // The playfield paint of a serve: background, 56 blocks, bar, ball, counters,
 // spare balls.

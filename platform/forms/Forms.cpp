@@ -96,6 +96,7 @@ void TForm::SetClientSize(int w, int h) {
   client_width_ = w;
   client_height_ = h;
   const TColor fill = (color_ & 0xFF000000u) ? clWhite : color_;
+  canvas_.Settle();  // nothing owed is written after the new size
   surface_.Resize(w, h, fill);
   canvas_.ForgetPictures();
   canvas_.Changed().Add(surface_.BoundsRect());

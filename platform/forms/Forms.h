@@ -89,9 +89,10 @@ class TForm : public TComponent {
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
 
-  // The retained client-area surface all drawing goes to.
+  // The retained client-area surface all drawing goes to, with every pixel
+  // drawn so far written on it.
   TCanvas& Canvas() { return canvas_; }
-  const TPixelSurface& Surface() const { return surface_; }
+  const TPixelSurface& Surface() const { return canvas_.Surface(); }
 
   // The outer width, frame included: the host's answer, else the client width.
   int Width() const { return outer_width_ ? outer_width_() : ClientWidth(); }

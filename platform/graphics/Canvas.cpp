@@ -125,6 +125,34 @@ void TCanvas::ForEachClipped(const TRect& area, F f) {
   if (OnChange) OnChange(written_);
 }
 
+namespace {
+
+// The canvases of this thread that owe their surfaces pixels.
+thread_local std::vector<const TCanvas*> owing;
+
+// Drawings owed at most before they are written: some ten frames of play,
+// few enough that each new one is soon checked against those before it.
+constexpr std::size_t kMostOwed = 16;
+
+}  // namespace
+
+TCanvas::~TCanvas() {
+  // Nothing reads the surface through this canvas any more.
+  if (!owed_.Empty()) std::erase(owing, this);
+}
+
+void TCanvas::SettleAll() {
+  // Settling a canvas takes it off the list.
+  while (!owing.empty()) owing.back()->Settle();
+}
+
+void TCanvas::Owe(const TOwedDrawing::TDrawing& drawing) {
+  if (drawing.Written.IsEmpty()) return;
+  if (owed_.Empty()) owing.push_back(this);
+  owed_.Add(drawing);
+  if (owed_.Count() >= kMostOwed) WriteOwed();
+}
+
 std::uint64_t NewPictureContent() {
   static std::atomic<std::uint64_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);
@@ -285,6 +313,11 @@ inline bool CopySpan(TColor* to, const TColor* from, std::size_t n) {
 
 }  // namespace
 
+void TCanvas::WriteOwed() const {
+  owed_.WriteOn(surface_);
+  std::erase(owing, this);
+}
+
 void TCanvas::FillRect(const TRect& r) {
   if (brush_.Style() == bsClear) return;
   const TColor colour = brush_.Color();
@@ -293,9 +326,14 @@ void TCanvas::FillRect(const TRect& r) {
   ForEachClipped(r, [&](const TRect& c) {
     echoed_ = echo_ != nullptr && echo_->Fill(c, colour);
     repeated = repeated || echoed_;
-    if (!echoed_ && !covering_.empty()) {
+    if (echoed_) {
+      Touched({c, TRect{}});
+      Owe({c, c, colour});
+    } else if (!covering_.empty()) {
+      Settle();
       FillAround(c, colour);
     } else {
+      Settle();
       const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
       TWholeRows rows(c);
       for (int y = c.Top; y < c.Bottom; ++y)
@@ -413,6 +451,8 @@ TRect PictureArea(int x, int y, int w, int h) {
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {
   if (dest.IsEmpty() || src.IsEmpty()) return;
+  source.Settle();
+  Settle();
   const TCopyMode mode = copy_mode_;
   // Copying within one surface reads a snapshot, so overlapping rectangles do
   // not read pixels this copy has already written.
@@ -475,6 +515,8 @@ TCanvas::TWrite TCanvas::CopySameSize(const TRect& c, const TRect& dest, const T
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& src,
                         TColor transparent) {
   if (dest.IsEmpty() || src.IsEmpty()) return;
+  bitmap.Canvas().Settle();
+  Settle();
   const bool clear = brush_.Style() == bsClear;
   const TColor key = transparent & kColorMask;
   const TColor fill = brush_.Color();
@@ -504,6 +546,13 @@ void TCanvas::DrawRows(int x, int y, const TColor* colour, int w, int h, int str
   if (w <= 0 || h <= 0 || colour == nullptr) return;
   ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
     echoed_ = Echoed(c, x, y, named);
+    if (echoed_) {
+      Touched({c, TRect{}});
+      Owe({c, c, 0, x, y, colour, stride});
+      echoed_ = false;
+      return;
+    }
+    Settle();
     // Whole rows are replaced (those that differ).
     const std::size_t width = static_cast<std::size_t>(c.Right - c.Left);
     TWholeRows rows(c);
@@ -580,19 +629,17 @@ void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture, const TNamedPic
   ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
     echoed_ = Echoed(c, x, y, named);
     TRowWrites rows;
-    for (const TOpaqueRuns::TRun& run : picture.Runs()) {
-      const long long py = static_cast<long long>(y) + run.Row;
-      if (py < c.Top) continue;
-      if (py >= c.Bottom) break;  // the runs go down the rows
-      const long long run_left = static_cast<long long>(x) + run.Left;
-      const int left = static_cast<int>(std::max<long long>(run_left, c.Left));
-      const int right =
-          static_cast<int>(std::min<long long>(run_left + (run.Right - run.Left), c.Right));
-      if (left >= right) continue;
-      const TColor* src = picture.Colours() + run.First + (left - run_left);
-      TColor* dst = surface_.Row(static_cast<int>(py)) + left;
-      rows.Row(static_cast<int>(py), left, right,
-               CopySpan(dst, src, static_cast<std::size_t>(right - left)));
+    if (echoed_) {
+      ForEachRunWithin(picture, x, y, c, [&](int py, int left, int right, const TColor*) {
+        rows.Row(py, left, right, false);
+      });
+      Owe({c, TCanvas::TWrite(rows).Written, 0, x, y, nullptr, 0, &picture});
+    } else {
+      Settle();
+      ForEachRunWithin(picture, x, y, c, [&](int py, int left, int right, const TColor* src) {
+        rows.Row(py, left, right,
+                 CopySpan(surface_.Row(py) + left, src, static_cast<std::size_t>(right - left)));
+      });
     }
     Touched(rows);
     echoed_ = false;
@@ -601,10 +648,12 @@ void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture, const TNamedPic
 
 TColor TCanvas::Pixel(int x, int y) const {
   if (!surface_.BoundsRect().Contains(x, y)) return clNone;
+  Settle();
   return surface_.At(x, y);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor c) {
+  Settle();
   ForEachClipped(TRect{x, y, x + 1, y + 1}, [&](const TRect& r) {
     TColor& pixel = surface_.At(r.Left, r.Top);
     const TColor v = c & kColorMask;

@@ -10,6 +10,7 @@
 #include "platform/graphics/CanvasEcho.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/OpaqueRuns.h"
+#include "platform/graphics/OwedDrawing.h"
 
 namespace zb {
 
@@ -82,6 +83,7 @@ std::uint64_t NewPictureContent();
 class TCanvas {
  public:
   explicit TCanvas(TPixelSurface& surface) : surface_(surface) {}
+  ~TCanvas();
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
@@ -90,7 +92,11 @@ class TCanvas {
   TCopyMode CopyMode() const { return copy_mode_; }
   void SetCopyMode(TCopyMode m) { copy_mode_ = m; }
 
-  const TPixelSurface& Surface() const { return surface_; }
+  // The surface, with every pixel drawn so far written on it.
+  const TPixelSurface& Surface() const {
+    Settle();
+    return surface_;
+  }
   int Width() const { return surface_.Width(); }
   int Height() const { return surface_.Height(); }
 
@@ -147,7 +153,23 @@ class TCanvas {
   // content number is offered, part by part, to `echo` (null: to nobody);
   // the parts it repeats are left out of the changed area. `echo` must
   // outlive its use.
+  //
+  // What the echo repeats is shown already, so its pixels are owed to the
+  // surface and written later, all at once and without what later drawings
+  // write over (TOwedDrawing): when anything reads the surface through the
+  // canvas (Surface(), Pixel(), a copy from it), before any other write, and
+  // when many are owed.
+  // So while a canvas has an echo, its surface is read through Surface() (or
+  // its owner's accessor that goes through it), and the owner of pictures
+  // drawn under a content number calls SettleAll() before it changes or frees
+  // their pixels.
   void SetEcho(ICanvasEcho* echo) { echo_ = echo; }
+  // Writes the pixels owed to the surface.
+  void Settle() const {
+    if (!owed_.Empty()) WriteOwed();
+  }
+  // The same, for every canvas of this thread.
+  static void SettleAll();
 
   // A pixel of the surface; clNone off the surface.
   TColor Pixel(int x, int y) const;
@@ -215,6 +237,9 @@ class TCanvas {
   void CommitCovered();
   // Bit b stands for the b-th of 64 bands of the surface's rows: those `r` meets.
   std::uint64_t RowBands(const TRect& r) const;
+  // A drawing the echo showed, whose pixels the surface is owed.
+  void Owe(const TOwedDrawing::TDrawing& drawing);
+  void WriteOwed() const;
 
   TPixelSurface& surface_;
   TBrush brush_;
@@ -242,6 +267,7 @@ class TCanvas {
   TRect written_;                 // by the drawing call under way
   ICanvasEcho* echo_ = nullptr;
   bool echoed_ = false;  // the echo repeats the drawing step under way
+  mutable TOwedDrawing owed_;
   std::uint64_t writes_ = 0;
 };
 

@@ -1,8 +1,9 @@
 // ICanvasEcho: whoever repeats a canvas's fills and named pictures where the
 // canvas is shown (a window host, drawing them in the display server from
 // pictures it keeps there), so that those pixels need not be uploaded. The
-// canvas still draws every pixel itself; what the echo repeated is left out of
-// its changed area.
+// canvas still keeps every pixel itself, writing what the echo repeated when
+// its surface is next read; what the echo repeated is left out of its changed
+// area.
 #pragma once
 
 #include <cstdint>

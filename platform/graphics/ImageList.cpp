@@ -8,6 +8,11 @@ namespace zb {
 
 TImageList::TImageList(TComponent* owner) : TComponent(owner) {}
 
+// Canvases may still owe their surfaces pixels read from these pictures.
+TImageList::~TImageList() {
+  TCanvas::SettleAll();
+}
+
 void TImageList::SetWidth(int w) {
   if (w < 1 || w == width_) return;
   width_ = w;
@@ -21,6 +26,7 @@ void TImageList::SetHeight(int h) {
 }
 
 void TImageList::Clear() {
+  TCanvas::SettleAll();
   colour_.clear();
   opaque_.clear();
   all_opaque_.clear();
@@ -71,6 +77,7 @@ void TImageList::AddPicture(const std::vector<TColor>& colour,
                             const std::vector<std::uint8_t>& opaque) {
   if (colour.size() != PictureSize() || opaque.size() != PictureSize())
     throw EInvalidOperation("TImageList: picture of the wrong size");
+  TCanvas::SettleAll();            // before the vectors move
   content_ = NewPictureContent();  // the vectors may move: pictures drawn before are not these
   for (TColor c : colour) colour_.push_back(c & kColorMask);
   bool all = true;

@@ -14,6 +14,7 @@ namespace zb {
 class TImageList : public TComponent {
  public:
   explicit TImageList(TComponent* owner);
+  ~TImageList() override;
   std::string ClassName() const override { return "TImageList"; }
 
   int Width() const { return width_; }

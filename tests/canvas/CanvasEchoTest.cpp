@@ -2,7 +2,8 @@
 // under a content number, part by part within the clip, and leaves out of its
 // changed area what the echo repeated: what the echo drew, with the changed
 // area's pixels put over it, is what the canvas holds. The canvas's own
-// pixels, writes and notices stay what they are without an echo.
+// pixels, as read through it, and its writes and notices stay what they are
+// without an echo, though it writes the echoed pixels later.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -58,8 +59,10 @@ void FillList(TImageList& list, int seed) {
 }
 
 // Random drawing of every kind, on canvases that remember their pictures and
-// canvases that do not, the echo refusing now and then; after each take of
-// the changed area, its pixels put on the window, the window is the canvas.
+// canvases that do not, the echo refusing now and then, the pictures changed
+// now and then; after each take of the changed area, its pixels put on the
+// window, the window is the canvas. The pixels are read only now and then, so
+// that the canvas owes the surface many drawings of every kind when they are.
 TEST(CanvasEcho, WhatItRepeatsAndTheChangedAreaShowEveryPixel) {
   for (const bool remember : {true, false}) {
     SCOPED_TRACE(remember ? "remembering" : "not remembering");
@@ -84,7 +87,7 @@ TEST(CanvasEcho, WhatItRepeatsAndTheChangedAreaShowEveryPixel) {
     for (int step = 0; step < 3000; ++step) {
       SCOPED_TRACE(step);
       echo.Refuse = pick(3) == 0;
-      const int op = pick(10);
+      const int op = pick(11);
       const int x = pick(kW + 8) - 6, y = pick(kH + 8) - 6;
       if (op < 4) {
         TImageList& list = pick(2) ? masked : unmasked;
@@ -120,6 +123,12 @@ TEST(CanvasEcho, WhatItRepeatsAndTheChangedAreaShowEveryPixel) {
           c->DrawPicture(x, y + 1, runs, 0);
         }
         EXPECT_EQ(echo.Offers, offers);
+      } else if (op == 9) {
+        // New pictures in the old ones' place: what was drawn of the old
+        // ones must reach the surface as they were.
+        TImageList& list = pick(2) ? masked : unmasked;
+        list.Clear();
+        FillList(list, 3 + step);
       } else {
         const bool lift = pick(3) != 0;
         const TRect clip = Bounds(pick(kW), pick(kH), pick(30), pick(30));
@@ -129,17 +138,24 @@ TEST(CanvasEcho, WhatItRepeatsAndTheChangedAreaShowEveryPixel) {
       }
       ASSERT_EQ(canvas.Writes(), plain.Writes());
       ASSERT_EQ(notices, plain_notices);
+      if (pick(8) != 0) {
+        if (pick(4) == 0 && x >= 0 && y >= 0) {
+          ASSERT_EQ(canvas.Pixel(x, y), plain.Pixel(x, y));
+        }
+        continue;
+      }
+      const TPixelSurface& shown = canvas.Surface();
       for (int py = 0; py < kH; ++py)
         for (int px = 0; px < kW; ++px)
-          ASSERT_EQ(surface.At(px, py), plain_surface.At(px, py)) << px << "," << py;
-      if (pick(4) != 0) continue;
+          ASSERT_EQ(shown.At(px, py), plain_surface.At(px, py)) << px << "," << py;
+      if (pick(2) != 0) continue;
       plain.Changed().Take();
       for (const TRect& r : canvas.Changed().Take())
         for (int py = r.Top; py < r.Bottom; ++py)
-          for (int px = r.Left; px < r.Right; ++px) echo.Window.At(px, py) = surface.At(px, py);
+          for (int px = r.Left; px < r.Right; ++px) echo.Window.At(px, py) = shown.At(px, py);
       for (int py = 0; py < kH; ++py)
         for (int px = 0; px < kW; ++px)
-          ASSERT_EQ(echo.Window.At(px, py), surface.At(px, py)) << px << "," << py;
+          ASSERT_EQ(echo.Window.At(px, py), shown.At(px, py)) << px << "," << py;
     }
     EXPECT_GT(echo.Offers, 500);
   }
@@ -160,7 +176,7 @@ TEST(CanvasEcho, RepeatedDrawingLeavesNothingToShow) {
   canvas.FillRect(Bounds(1, 1, 10, 10));
   list.Draw(canvas, 20, 5, 0);
   EXPECT_TRUE(canvas.Changed().Empty());
-  EXPECT_EQ(echo.Window.At(20, 5), surface.At(20, 5));
+  EXPECT_EQ(echo.Window.At(20, 5), canvas.Surface().At(20, 5));
 
   // Covered by a fill the echo repeats, and not drawn again: shown already.
   canvas.FillRect(Bounds(20, 5, 6, 5));
