@@ -102,7 +102,7 @@ std::vector<std::string> TWine::Environment(const std::vector<std::string>& extr
 }
 
 void TWine::SetUp() {
-  server_ = std::make_unique<e2e::TXServer>(2048, 1536);
+  server_ = std::make_unique<e2e::TXServer>(kScreenWidth, kScreenHeight);
   prefix_ = FromEnvironment("ZB_WINDOWS_BUILD") + "/test-wine-prefix";
   std::filesystem::remove_all(prefix_);
   Make();

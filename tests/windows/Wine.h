@@ -51,6 +51,8 @@ class TWine final : public ::testing::Environment {
   void TearDown() override;
 
   e2e::TXServer& Server() { return *server_; }
+  static constexpr int kScreenWidth = 2048;
+  static constexpr int kScreenHeight = 1536;
   // The settings every Windows program runs with, and `extra` after them.
   std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const;
   // Starts Windows program `exe` with `args` under Wine.

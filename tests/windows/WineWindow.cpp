@@ -12,6 +12,12 @@ void WineWindow::SetUp() {
 void WineWindow::StartGame(const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment) {
   if (!x_) x_ = std::make_unique<e2e::TXClient>(TWine::Get().Server().Name());
+  // The tests share one X server, and the pointer stays where the last one
+  // left it: over the Start picture, it would light the picture up in the new
+  // window. It waits in the screen's far corner, away from the playfield.
+  ASSERT_TRUE(x_->Xdotool({"mousemove", std::to_string(TWine::kScreenWidth - 1),
+                           std::to_string(TWine::kScreenHeight - 1)}))
+      << x_->LastError();
   game_ = TWine::Get().Start(WindowsProgram("zorumi-block"), arguments, environment);
   window_ = 0;
   // The program's top-level window: Wine names the X window's class after the
