@@ -202,8 +202,7 @@ void TCanvas::Touched(const TWrite& w) {
 void TCanvas::TakeCovered(const TRect& area) {
   const std::uint64_t bands = RowBands(area);
   auto inside = [&](const TDrawn& d) {
-    return d.Stride != 0 && (d.Bands & bands) != 0 && d.Area.Left >= area.Left &&
-           d.Area.Top >= area.Top && d.Area.Right <= area.Right && d.Area.Bottom <= area.Bottom;
+    return d.Stride != 0 && (d.Bands & bands) != 0 && area.Contains(d.Area);
   };
   for (const TDrawn& d : drawn_)
     if (inside(d)) covering_.push_back(d);
@@ -329,11 +328,9 @@ void TCanvas::FillRect(const TRect& r) {
     if (echoed_) {
       Touched({c, TRect{}});
       Owe({c, c, colour});
-    } else if (!covering_.empty()) {
-      Settle();
+    } else if (Settle(); !covering_.empty()) {
       FillAround(c, colour);
     } else {
-      Settle();
       const std::size_t n = static_cast<std::size_t>(c.Right - c.Left);
       TWholeRows rows(c);
       for (int y = c.Top; y < c.Bottom; ++y)
@@ -562,7 +559,6 @@ void TCanvas::DrawRows(int x, int y, const TColor* colour, int w, int h, int str
       rows.Row(py, CopySpan(dst, src, width));
     }
     Touched(rows);
-    echoed_ = false;
   });
 }
 

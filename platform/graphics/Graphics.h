@@ -65,6 +65,11 @@ struct TRect {
   constexpr bool Contains(int x, int y) const {
     return x >= Left && x < Right && y >= Top && y < Bottom;
   }
+  // Whether all of `r` lies within this rectangle (an empty one does).
+  constexpr bool Contains(const TRect& r) const {
+    return r.IsEmpty() ||
+           (r.Left >= Left && r.Top >= Top && r.Right <= Right && r.Bottom <= Bottom);
+  }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 

@@ -26,26 +26,21 @@ bool Overlap(const TRect& a, const TRect& b) {
   return !Intersect(a, b).IsEmpty();
 }
 
-// Whether `inner` is empty or lies within `outer`.
-bool Within(const TRect& inner, const TRect& outer) {
-  return inner.IsEmpty() || (inner.Left >= outer.Left && inner.Top >= outer.Top &&
-                             inner.Right <= outer.Right && inner.Bottom <= outer.Bottom);
-}
-
 // Whether `r` lies within the union of `a` and `b`: what of it lies outside
 // `a` (the bands above and below it, the parts left and right of it) lies
 // within `b`.
 bool RectCovered(const TRect& r, const TRect& a, const TRect& b) {
   const int top = std::max(r.Top, a.Top), bottom = std::min(r.Bottom, a.Bottom);
-  if (top >= bottom) return Within(r, b);
-  return Within(TRect{r.Left, r.Top, r.Right, top}, b) &&
-         Within(TRect{r.Left, bottom, r.Right, r.Bottom}, b) &&
-         Within(TRect{r.Left, top, std::min(r.Right, a.Left), bottom}, b) &&
-         Within(TRect{std::max(r.Left, a.Right), top, r.Right, bottom}, b);
+  if (top >= bottom) return b.Contains(r);
+  return b.Contains(TRect{r.Left, r.Top, r.Right, top}) &&
+         b.Contains(TRect{r.Left, bottom, r.Right, r.Bottom}) &&
+         b.Contains(TRect{r.Left, top, std::min(r.Right, a.Left), bottom}) &&
+         b.Contains(TRect{std::max(r.Left, a.Right), top, r.Right, bottom});
 }
 
 // Whether the span from `left` to `right` of row `y` lies within the union of
-// `a` and `b`: what of it lies left and right of `a` lies within `b`.
+// `a` and `b`: RectCovered for one row, without building its rectangles, as
+// it is asked for each run of a masked picture.
 bool SpanCovered(int y, int left, int right, const TRect& a, const TRect& b) {
   auto within_b = [&](int l, int r) {
     return l >= r || (y >= b.Top && y < b.Bottom && l >= b.Left && r <= b.Right);
@@ -65,8 +60,8 @@ bool Covered(const TDrawing& d, const TRect& a, const TRect& b) {
 
 // The rectangle that is exactly the union of `a` and `b`, where there is one.
 std::optional<TRect> JoinedRect(const TRect& a, const TRect& b) {
-  if (Within(b, a)) return a;
-  if (Within(a, b)) return b;
+  if (a.Contains(b)) return a;
+  if (b.Contains(a)) return b;
   if (a.Top == b.Top && a.Bottom == b.Bottom && a.Left <= b.Right && b.Left <= a.Right)
     return TRect{std::min(a.Left, b.Left), a.Top, std::max(a.Right, b.Right), a.Bottom};
   if (a.Left == b.Left && a.Right == b.Right && a.Top <= b.Bottom && b.Top <= a.Bottom)

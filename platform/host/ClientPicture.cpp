@@ -4,15 +4,6 @@
 
 namespace zb {
 
-namespace {
-
-bool Inside(const TRect& inner, const TRect& outer) {
-  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-         inner.Bottom <= outer.Bottom;
-}
-
-}  // namespace
-
 TClientPicture::TClientPicture(TForm& form) : form_(form), pictures_(PictureControls(form)) {
   for (int i = 0; i < form_.ComponentCount(); ++i) {
     auto* control = dynamic_cast<TControl*>(form_.Components(i));
@@ -65,7 +56,7 @@ void TClientPicture::Settle(const TRect& area, TChangedArea& put) {
   TChangedArea kept;
   for (const TRect& r : drawn_on_window_.Take()) {
     put.Add(Intersect(r, area));
-    if (!Inside(r, area)) kept.Add(r);
+    if (!area.Contains(r)) kept.Add(r);
   }
   drawn_on_window_ = std::move(kept);
 }
@@ -130,7 +121,7 @@ std::vector<TRect> TClientPicture::RefreshChanges(const TEnlargedImage& image) {
 void TClientPicture::Repaint(const TRect& box, IGameInput& input) {
   input.Repaint(box);
   for (const TRect& r : form_.Canvas().Changed().Take())
-    if (!Inside(r, box)) waiting_.Add(r);
+    if (!box.Contains(r)) waiting_.Add(r);
 }
 
 }  // namespace zb
