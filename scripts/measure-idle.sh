@@ -15,6 +15,8 @@
 # the choice to SDL as on the player's machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/private-x.sh
+. scripts/private-x.sh
 driver=alsa
 if [ "${1:-}" = --driver ]; then driver=${2:?}; shift 2; fi
 build=${1:-build}
@@ -33,13 +35,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec {fd}> "$work/display"
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null &
-pids+=("$!")
-exec {fd}>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-[ "$DISPLAY" != ":" ] || { echo "measure-idle: Xvfb did not start" >&2; exit 1; }
+start_private_x measure-idle "$work" 1024 768
+pids+=("$x_server")
 
 env=(ZB_STATE_LOG="$work/state")
 case "$driver" in
@@ -50,13 +47,7 @@ esac
 env "${env[@]}" "$program" 2>"$work/errors" &
 game=$!
 pids+=("$game")
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --class zorumi-block 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "measure-idle: the window did not appear" >&2; exit 1; }
+find_window measure-idle 100 0.1
 
 # "tid name wakes scheduled" for every thread of the game.
 thread_counts() {

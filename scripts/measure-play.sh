@@ -31,6 +31,8 @@
 # frame interval at most 13 ms at every scale, peak memory under 40 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/private-x.sh
+. scripts/private-x.sh
 scale_args=()
 scale=1
 name=zorumi-block
@@ -69,15 +71,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to the descriptor.
-exec {fd}> "$work/display"
-Xvfb -displayfd "$fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset 2>/dev/null &
-server=$!
+start_private_x measure-play "$work" "$screen_w" "$screen_h"
+server=$x_server
 pids+=("$server")
-exec {fd}>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-[ "$DISPLAY" != ":" ] || { echo "measure-play: Xvfb did not start" >&2; exit 1; }
 
 preload=()
 if [ -n "$split" ]; then
@@ -87,13 +83,7 @@ fi
 ZB_FRAME_LOG=$work/frames SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "${preload[@]}" "$program" "${scale_args[@]}" &
 game=$!
 pids+=("$game")
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --class zorumi-block 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "measure-play: the window did not appear" >&2; exit 1; }
+find_window measure-play 100 0.1
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" F9
 sleep 0.5
