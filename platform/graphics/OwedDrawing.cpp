@@ -72,7 +72,24 @@ std::optional<TRect> JoinedRect(const TRect& a, const TRect& b) {
 }  // namespace
 
 void TOwedDrawing::Add(const TDrawing& d) {
-  if (d.Written.IsEmpty()) return;
+  if (!d.Written.IsEmpty()) owed_.push_back(d);
+}
+
+std::size_t TOwedDrawing::Count() {
+  Check();
+  return owed_.size();
+}
+
+void TOwedDrawing::Check() {
+  if (checked_ == owed_.size()) return;
+  unchecked_.assign(owed_.begin() + static_cast<std::ptrdiff_t>(checked_), owed_.end());
+  owed_.resize(checked_);
+  for (const TDrawing& d : unchecked_) Place(d);
+  unchecked_.clear();
+  checked_ = owed_.size();
+}
+
+void TOwedDrawing::Place(const TDrawing& d) {
   const bool dropped = DropCovered(d);
   owed_.push_back(d);
   if (IsFill(d)) Join(owed_.size() - 1);
@@ -126,8 +143,9 @@ void TOwedDrawing::Join(std::size_t i) {
 }
 
 void TOwedDrawing::WriteOn(TPixelSurface& surface) {
-  // In the order drawn. Their changes were recorded when they were drawn:
-  // nothing is compared.
+  // What later drawings write over is not written. Then in the order drawn;
+  // their changes were recorded when they were drawn: nothing is compared.
+  Check();
   for (const TDrawing& d : owed_) {
     const TRect part = Intersect(d.Part, surface.BoundsRect());
     if (part.IsEmpty()) continue;
@@ -149,6 +167,7 @@ void TOwedDrawing::WriteOn(TPixelSurface& surface) {
     }
   }
   owed_.clear();
+  checked_ = 0;
 }
 
 }  // namespace zb

@@ -3,7 +3,11 @@
 // written at once when the surface is read. While they wait, a drawing that
 // later ones write over wholly is dropped, and fills of one colour that make
 // a rectangle together become one: a bar moved frame after frame owes the
-// surface about one frame's pixels, not a dozen frames'.
+// surface about one frame's pixels, not a dozen frames'. A drawing is only
+// kept when it comes; the checks for dropping and joining wait until the
+// count is asked for or the drawings are written, and then run over those
+// kept since in one go: a frame's few drawings cost a few stores, not a walk
+// over everything owed, its pictures' runs and the code that checks them.
 #pragma once
 
 #include <cstddef>
@@ -32,8 +36,10 @@ class TOwedDrawing {
   };
 
   bool Empty() const { return owed_.empty(); }
-  // How many drawings wait, after dropping and joining.
-  std::size_t Count() const { return owed_.size(); }
+  // How many drawings wait, the checks run first.
+  std::size_t Count();
+  // How many drawings wait, some perhaps not yet checked.
+  std::size_t Kept() const { return owed_.size(); }
   // Owes `d`, drawn after all those owed so far.
   void Add(const TDrawing& d);
   // Writes them all on `surface`, each cut to it as it is now, and owes
@@ -41,6 +47,10 @@ class TOwedDrawing {
   void WriteOn(TPixelSurface& surface);
 
  private:
+  // Runs the checks over the drawings kept since they last ran, in order.
+  void Check();
+  // Owes `d` after the checked drawings: drops what it covers, joins it.
+  void Place(const TDrawing& d);
   // Drops the drawings before `last` that it and the latest rectangle
   // drawn before it write over wholly; returns whether it dropped any.
   bool DropCovered(const TDrawing& last);
@@ -49,6 +59,8 @@ class TOwedDrawing {
   void Join(std::size_t i);
 
   std::vector<TDrawing> owed_;
+  std::size_t checked_ = 0;          // owed_[0, checked_) have been checked
+  std::vector<TDrawing> unchecked_;  // kept for Check, between its calls empty
 };
 
 }  // namespace zb

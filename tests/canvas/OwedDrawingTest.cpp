@@ -78,6 +78,10 @@ TEST(OwedDrawing, WritesWhatDrawingInTurnWrites) {
     for (int i = 0; i < kW * kH; ++i) in_turn.Data()[i] = RGB(i & 0xFF, 7, 9);
     TPixelSurface owed_on = in_turn;
     TOwedDrawing owed;
+    // Every other round asks for the count after each drawing, so that each
+    // is checked as it comes; the others only now and then, so that the
+    // checks run over many drawings at once, the last of them at the writing.
+    const bool count_each = round % 2 == 0;
     const int count = 1 + pick(30);
     for (int step = 0; step < count; ++step) {
       TDrawing d;
@@ -101,16 +105,21 @@ TEST(OwedDrawing, WritesWhatDrawingInTurnWrites) {
       if (d.Part.IsEmpty()) continue;
       d.Written = WrittenBy(d);
       DrawInTurn(in_turn, d, picture);
-      const std::size_t before = owed.Count();
-      owed.Add(d);
-      if (owed.Count() <= before) ++dropped_or_joined;
+      if (count_each) {
+        const std::size_t before = owed.Count();
+        owed.Add(d);
+        if (owed.Count() <= before) ++dropped_or_joined;
+      } else {
+        owed.Add(d);
+        if (pick(8) == 0) owed.Count();
+      }
     }
     owed.WriteOn(owed_on);
     EXPECT_TRUE(owed.Empty());
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) ASSERT_EQ(owed_on.At(x, y), in_turn.At(x, y)) << x << "," << y;
   }
-  EXPECT_GT(dropped_or_joined, 300);
+  EXPECT_GT(dropped_or_joined, 150);  // of the rounds that count after each drawing
 }
 
 // The game's bar: its head's part of the top rows and the full width below
