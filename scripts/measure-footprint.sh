@@ -85,15 +85,7 @@ libc_base=$(awk -v lib="$libc" '$6 == lib && $3 == "00000000" { split($1, r, "-"
 printf '%x\n' $(( 0x$libc_base + 0x$select_offset )) > "$work/start.new"
 mv "$work/start.new" "$work/start"
 
-steps=(keydown Left)
-held=Left
-for _ in $(seq "$seconds"); do
-  if [ "$held" = Left ]; then next=Right; else next=Left; fi
-  steps+=(sleep 1 keyup "$held" keydown "$next" key --window "$window" F9)
-  held=$next
-done
-steps+=(keyup "$held")
-xdotool "${steps[@]}"
+play_arrows "$window" "$seconds"
 cp "/proc/$traced/maps" "$work/maps"
 touch "$work/stop"
 # The trace still to be read reaches the counter after the stop: it is not counted.

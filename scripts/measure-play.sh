@@ -132,18 +132,8 @@ start_server=$(cpu_ticks "$server")
 start_ns=$(date +%s%N)
 [ -z "$split" ] || kill -USR2 "$game"
 
-# One xdotool process drives the whole play (its own sleeps between steps), so
-# that starting helper processes does not disturb the timing: each second the
-# held arrow changes sides and F9 starts a new game if the last one was lost.
-steps=(keydown Left)
-held=Left
-for _ in $(seq "$seconds"); do
-  if [ "$held" = Left ]; then next=Right; else next=Left; fi
-  steps+=(sleep 1 keyup "$held" keydown "$next" key --window "$window" F9)
-  held=$next
-done
-steps+=(keyup "$held")
-xdotool "${steps[@]}"
+# The play, from one xdotool process (scripts/private-x.sh).
+play_arrows "$window" "$seconds"
 stop_ns=$(date +%s%N)
 [ -z "$split" ] || kill -USR2 "$game"
 stop_cpu=$(cpu_ticks)

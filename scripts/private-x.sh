@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the measurement scripts: a private X server, and the program's
-# window on it.
+# Sourced by the measurement scripts: a private X server, the program's
+# window on it, and the play they measure.
 
 # start_private_x NAME WORK WIDTH HEIGHT: starts Xvfb on a display it picks
 # itself (it writes the number to a file in WORK), exports DISPLAY and leaves
@@ -30,4 +30,20 @@ find_window() {
   done
   echo "$name: the window did not appear" >&2
   exit 1
+}
+
+# play_arrows WINDOW SECONDS: one xdotool process drives the whole play (its
+# own sleeps between steps), so that starting helper processes does not
+# disturb the timing: the left arrow held, and each second the held arrow
+# changes sides and F9 starts a new game if the last one was lost.
+play_arrows() {
+  local window=$1 seconds=$2 held=Left next
+  local steps=(keydown Left)
+  for _ in $(seq "$seconds"); do
+    if [ "$held" = Left ]; then next=Right; else next=Left; fi
+    steps+=(sleep 1 keyup "$held" keydown "$next" key --window "$window" F9)
+    held=$next
+  done
+  steps+=(keyup "$held")
+  xdotool "${steps[@]}"
 }
