@@ -188,6 +188,14 @@ std::uint64_t TCanvas::RowBands(const TRect& r) const {
   return upto_last & ~((std::uint64_t{1} << first) - 1);
 }
 
+TRect TCanvas::TDrawn::Written() const {
+  if (!Masked) return Area;
+  const TRect& b = static_cast<const TOpaqueRuns*>(Pixels)->OpaqueBounds();
+  return b.IsEmpty() ? TRect{}
+                     : TRect{Area.Left + b.Left, Area.Top + b.Top, Area.Left + b.Right,
+                             Area.Top + b.Bottom};
+}
+
 void TCanvas::Touched(const TWrite& w) {
   if (w.Written.IsEmpty()) return;
   // A covered picture drawn again changes nothing since its fill, and what
@@ -205,7 +213,7 @@ void TCanvas::Touched(const TWrite& w) {
 void TCanvas::TakeCovered(const TRect& area) {
   const std::uint64_t bands = RowBands(area);
   auto inside = [&](const TDrawn& d) {
-    return d.Stride != 0 && (d.Bands & bands) != 0 && area.Contains(d.Area);
+    return !d.Masked && (d.Bands & bands) != 0 && area.Contains(d.Area);
   };
   for (const TDrawn& d : drawn_)
     if (inside(d)) covering_.push_back(d);
@@ -225,6 +233,10 @@ class TRowWrites {
   void Row(int y, int left, int right, bool changed) {
     written_.Add(y, left, right);
     if (changed) changed_.Add(y, left, right);
+  }
+  // Rows of `r` written, none of them changed.
+  void Box(const TRect& r) {
+    for (const int y : {r.Top, r.Bottom - 1}) written_.Add(y, r.Left, r.Right);
   }
   operator TCanvas::TWrite() const { return {written_.Rect(), changed_.Rect()}; }
 
@@ -567,7 +579,7 @@ void TCanvas::DrawRows(int x, int y, const TColor* colour, int w, int h, int str
 
 template <class F>
 void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int stride,
-                             std::uint64_t content, F draw) {
+                             bool masked, std::uint64_t content, F draw) {
   // Only a picture wholly on the surface and unclipped is remembered.
   const TRect area =
       w > 0 && h > 0 && x >= 0 && y >= 0 && x <= surface_.Width() - w && y <= surface_.Height() - h
@@ -576,7 +588,8 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
   const bool remembered =
       remember_ && content != 0 && pixels != nullptr && !clip_ && !area.IsEmpty();
   auto same = [&](const TDrawn& d) {
-    return d.Content == content && d.Pixels == pixels && d.Stride == stride && d.Area == area;
+    return d.Content == content && d.Pixels == pixels && d.Area == area && d.Stride == stride &&
+           d.Masked == masked;
   };
   if (remembered) {
     // Pictures drawn again and again come in the same order: the search
@@ -585,12 +598,13 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
     std::size_t i = next_lookup_ < n ? next_lookup_ : 0;
     for (std::size_t k = 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0) {
       const TDrawn& d = drawn_[i];
-      if (!same(d)) continue;
+      if (d.Content != content || !same(d)) continue;  // most differ in content
       next_lookup_ = i + 1;
       // It stands there as drawn: the call writes the pixels it already has.
-      if (d.Written.IsEmpty()) return;
+      const TRect written = d.Written();
+      if (written.IsEmpty()) return;
       ++writes_;
-      if (OnChange) OnChange(d.Written);
+      if (OnChange) OnChange(written);
       return;
     }
   }
@@ -605,33 +619,41 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
   if (!remembered) return;
   constexpr std::size_t kRemembered = 128;  // a stage's blocks, the counters' digits, and more
   if (drawn_.size() >= kRemembered) drawn_.erase(drawn_.begin());
-  drawn_.push_back(TDrawn{pixels, stride, content, area, written_, RowBands(area)});
+  drawn_.push_back(TDrawn{pixels, content, area, RowBands(area), stride, masked});
 }
 
 void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int stride,
                           std::uint64_t content) {
   const TNamedPicture named{content, w, h, colour, stride, nullptr};
-  DrawRemembered(x, y, w, h, colour, stride, content, [&] {
+  DrawRemembered(x, y, w, h, colour, stride, false, content, [&] {
     DrawRows(x, y, colour, w, h, stride, content != 0 && stride >= w ? &named : nullptr);
   });
 }
 
 void TCanvas::DrawPicture(int x, int y, const TOpaqueRuns& picture, std::uint64_t content) {
   const TNamedPicture named{content, picture.Width(), picture.Height(), nullptr, 0, &picture};
-  DrawRemembered(x, y, picture.Width(), picture.Height(), &picture, 0, content,
+  DrawRemembered(x, y, picture.Width(), picture.Height(), &picture, 0, true, content,
                  [&] { DrawRuns(x, y, picture, content != 0 ? &named : nullptr); });
 }
 
 void TCanvas::DrawRuns(int x, int y, const TOpaqueRuns& picture, const TNamedPicture* named) {
   const int w = picture.Width(), h = picture.Height();
   if (w <= 0 || h <= 0) return;
-  ForEachClipped(PictureArea(x, y, w, h), [&](const TRect& c) {
+  const TRect area = PictureArea(x, y, w, h);
+  ForEachClipped(area, [&](const TRect& c) {
     echoed_ = Echoed(c, x, y, named);
     TRowWrites rows;
     if (echoed_) {
-      ForEachRunWithin(picture, x, y, c, [&](int py, int left, int right, const TColor*) {
-        rows.Row(py, left, right, false);
-      });
+      if (c == area) {
+        // The whole picture (the ball, the bar): what it writes is its opaque
+        // part, known without walking its runs.
+        const TRect& b = picture.OpaqueBounds();
+        if (!b.IsEmpty()) rows.Box(TRect{x + b.Left, y + b.Top, x + b.Right, y + b.Bottom});
+      } else {
+        ForEachRunWithin(picture, x, y, c, [&](int py, int left, int right, const TColor*) {
+          rows.Row(py, left, right, false);
+        });
+      }
       Owe({c, TCanvas::TWrite(rows).Written, 0, x, y, nullptr, 0, &picture});
     } else {
       Settle();

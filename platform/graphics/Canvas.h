@@ -212,7 +212,7 @@ class TCanvas {
   // Calls draw() unless the picture known by `pixels`, `stride` and `content`
   // stands at (x, y) as drawn (w by h); remembers it after.
   template <class F>
-  void DrawRemembered(int x, int y, int w, int h, const void* pixels, int stride,
+  void DrawRemembered(int x, int y, int w, int h, const void* pixels, int stride, bool masked,
                       std::uint64_t content, F draw);
   // The drawing of an opaque picture by whole rows, clipped; offered to the
   // echo when it is `named`.
@@ -247,14 +247,18 @@ class TCanvas {
   std::optional<std::vector<TRect>> clip_;
   TChangedArea changed_;
   // Pictures standing on the surface as drawn, unclipped and not written over
-  // since, while the canvas remembers them.
+  // since, while the canvas remembers them. Every fill and every drawing of a
+  // picture looks through them all, so an entry holds only what tells it
+  // again: what its drawing wrote follows from it.
   struct TDrawn {
-    const void* Pixels;  // where the picture's pixels (or runs) are kept
-    int Stride;          // 0 for a picture cut into runs
+    const void* Pixels;  // where the picture's pixels (or its TOpaqueRuns) are kept
     std::uint64_t Content;
     TRect Area;
-    TRect Written;        // what the drawing wrote (its opaque part)
     std::uint64_t Bands;  // RowBands(Area)
+    int Stride;           // 0 for a picture cut into runs
+    bool Masked;          // cut into runs: Pixels is its TOpaqueRuns
+    // What drawing it wrote: its opaque part.
+    TRect Written() const;
   };
   bool remember_ = false;
   std::vector<TDrawn> drawn_;

@@ -17,6 +17,7 @@ TOpaqueRuns::TOpaqueRuns(const TColor* colour, const std::uint8_t* opaque, int w
       const int left = x;
       while (x < w && opaque[row + x] != 0) ++x;
       runs_.push_back(TRun{y, left, x, colours_.size()});
+      opaque_bounds_ = Union(opaque_bounds_, TRect{left, y, x, y + 1});
       for (int i = left; i < x; ++i) colours_.push_back(colour[row + i] & kColorMask);
     }
   }

@@ -31,12 +31,16 @@ class TOpaqueRuns {
   // Row by row from the top, left to right within a row.
   const std::vector<TRun>& Runs() const { return runs_; }
   const TColor* Colours() const { return colours_.data(); }
+  // The smallest rectangle holding every opaque pixel, in the picture's own
+  // pixels; empty when none is opaque.
+  const TRect& OpaqueBounds() const { return opaque_bounds_; }
 
  private:
   int width_ = 0;
   int height_ = 0;
   std::vector<TRun> runs_;
   std::vector<TColor> colours_;
+  TRect opaque_bounds_;
 };
 
 // Whether test(y, left, right, colours) holds for each opaque run of
