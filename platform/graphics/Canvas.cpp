@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -169,7 +170,55 @@ void TCanvas::RememberPictures(bool remember) {
 void TCanvas::ForgetPictures() {
   if (!covered_.empty()) CommitCovered();
   drawn_.clear();
-  next_lookup_ = 0;
+  band_counts_.fill(0);
+  place_counts_.fill(0);
+  next_lookup_ = run_start_ = 0;
+}
+
+std::size_t TCanvas::PlaceKey(const void* pixels, std::uint64_t content, const TRect& area) {
+  std::uint64_t key = content * 0x9E3779B97F4A7C15ULL;
+  key ^= reinterpret_cast<std::uintptr_t>(pixels) + 0x632BE59BD9B4E019ULL + (key << 6) + (key >> 2);
+  key ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(area.Left)) << 32 |
+          static_cast<std::uint32_t>(area.Top)) *
+         0xC2B2AE3D27D4EB4FULL;
+  key *= 0xFF51AFD7ED558CCDULL;
+  return static_cast<std::size_t>(key >> 54);  // 10 bits: one of kPlaceCounts
+}
+
+void TCanvas::CountDrawn(const TDrawn& d, int by) {
+  for (std::uint64_t bits = d.Bands; bits != 0; bits &= bits - 1)
+    band_counts_[static_cast<std::size_t>(std::countr_zero(bits))] += by;
+  place_counts_[PlaceKey(d.Pixels, d.Content, d.Area)] += by;
+}
+
+template <class P, class S>
+void TCanvas::RemoveDrawn(std::uint64_t bands, P take, S sink) {
+  // The entries meeting `bands` lie among the newest: from the newest back,
+  // the scan stops once it has passed as many as the bands' counts hold, so
+  // that a write beside the newest pictures (the ball, the bar) reads only them.
+  long remaining = 0;
+  for (std::uint64_t bits = bands; bits != 0; bits &= bits - 1)
+    remaining += band_counts_[static_cast<std::size_t>(std::countr_zero(bits))];
+  std::size_t first = drawn_.size();
+  while (remaining > 0 && first > 0) {
+    --first;
+    // A bit at a time: a picture meets a few bands (and the portable
+    // instruction set has no population count).
+    for (std::uint64_t met = drawn_[first].Bands & bands; met != 0; met &= met - 1) --remaining;
+  }
+  // Those taken go, in order; the rest close up behind the ones before them.
+  std::size_t kept = first;
+  for (std::size_t i = first; i < drawn_.size(); ++i) {
+    const TDrawn& d = drawn_[i];
+    if ((d.Bands & bands) != 0 && take(d)) {
+      CountDrawn(d, -1);
+      sink(d);
+    } else {
+      if (kept != i) drawn_[kept] = d;
+      ++kept;
+    }
+  }
+  drawn_.resize(kept);
 }
 
 void TCanvas::CommitCovered() {
@@ -204,21 +253,16 @@ void TCanvas::Touched(const TWrite& w) {
   written_ = Union(written_, w.Written);
   if (drawn_.empty()) return;
   // A picture written over no longer stands as drawn.
-  const std::uint64_t bands = RowBands(w.Written);
-  std::erase_if(drawn_, [&](const TDrawn& d) {
-    return (d.Bands & bands) != 0 && !Intersect(d.Area, w.Written).IsEmpty();
-  });
+  RemoveDrawn(
+      RowBands(w.Written), [&](const TDrawn& d) { return !Intersect(d.Area, w.Written).IsEmpty(); },
+      [](const TDrawn&) {});
 }
 
 void TCanvas::TakeCovered(const TRect& area) {
-  const std::uint64_t bands = RowBands(area);
-  auto inside = [&](const TDrawn& d) {
-    return !d.Masked && (d.Bands & bands) != 0 && area.Contains(d.Area);
-  };
-  for (const TDrawn& d : drawn_)
-    if (inside(d)) covering_.push_back(d);
+  RemoveDrawn(
+      RowBands(area), [&](const TDrawn& d) { return !d.Masked && area.Contains(d.Area); },
+      [this](const TDrawn& d) { covering_.push_back(d); });
   if (covering_.empty()) return;
-  std::erase_if(drawn_, inside);
   std::sort(covering_.begin(), covering_.end(), [](const TDrawn& a, const TDrawn& b) {
     return a.Area.Top != b.Area.Top ? a.Area.Top < b.Area.Top : a.Area.Left < b.Area.Left;
   });
@@ -592,20 +636,27 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
            d.Masked == masked;
   };
   if (remembered) {
-    // Pictures drawn again and again come in the same order: the search
-    // begins after the last one found.
+    // Pictures drawn again and again come in the same order, frame after
+    // frame (the counters' digits): the one after the last found is looked
+    // at first, then the first of the last run of them found one after
+    // another. Only then, and only where a picture of this place may be
+    // remembered (which one drawn in a new place, the ball or the bar, is
+    // not), are they all looked through.
     const std::size_t n = drawn_.size();
-    std::size_t i = next_lookup_ < n ? next_lookup_ : 0;
-    for (std::size_t k = 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0) {
-      const TDrawn& d = drawn_[i];
-      if (d.Content != content || !same(d)) continue;  // most differ in content
+    auto found = [&](std::size_t i) {
+      if (i != next_lookup_) run_start_ = i;
       next_lookup_ = i + 1;
       // It stands there as drawn: the call writes the pixels it already has.
-      const TRect written = d.Written();
+      const TRect written = drawn_[i].Written();
       if (written.IsEmpty()) return;
       ++writes_;
       if (OnChange) OnChange(written);
-      return;
+    };
+    if (next_lookup_ < n && same(drawn_[next_lookup_])) return found(next_lookup_);
+    if (run_start_ < n && same(drawn_[run_start_])) return found(run_start_);
+    if (place_counts_[PlaceKey(pixels, content, area)] != 0) {
+      for (std::size_t i = 0; i < n; ++i)
+        if (drawn_[i].Content == content && same(drawn_[i])) return found(i);
     }
   }
   // A covered picture drawn where it stood before its fill leaves its place
@@ -617,9 +668,12 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
   draw();
   restoring_ = false;
   if (!remembered) return;
-  constexpr std::size_t kRemembered = 128;  // a stage's blocks, the counters' digits, and more
-  if (drawn_.size() >= kRemembered) drawn_.erase(drawn_.begin());
+  if (drawn_.size() >= kRemembered) {
+    CountDrawn(drawn_.front(), -1);
+    drawn_.erase(drawn_.begin());
+  }
   drawn_.push_back(TDrawn{pixels, content, area, RowBands(area), stride, masked});
+  CountDrawn(drawn_.back(), 1);
 }
 
 void TCanvas::DrawPicture(int x, int y, const TColor* colour, int w, int h, int stride,

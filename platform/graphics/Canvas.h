@@ -2,6 +2,7 @@
 // brush, a copy mode, clipping of every write, and a record of the area changed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -261,8 +262,25 @@ class TCanvas {
     TRect Written() const;
   };
   bool remember_ = false;
-  std::vector<TDrawn> drawn_;
+  std::vector<TDrawn> drawn_;  // the oldest first
+  // Pictures remembered at most: a stage's blocks, the counters' digits, and more.
+  static constexpr std::size_t kRemembered = 128;
+  // How many of them meet each band of rows, and how many stand in each
+  // place, by PlaceKey.
+  std::array<std::uint16_t, 64> band_counts_{};
+  static constexpr std::size_t kPlaceCounts = 1024;
+  std::array<std::uint8_t, kPlaceCounts> place_counts_{};
+  static_assert(kRemembered <= 255, "a place count holds every picture remembered");
+  // One of kPlaceCounts for a picture's pixels, content and top-left corner.
+  static std::size_t PlaceKey(const void* pixels, std::uint64_t content, const TRect& area);
+  // Adds `by` to the counts of the bands and the content of `d`.
+  void CountDrawn(const TDrawn& d, int by);
+  // Removes the remembered pictures that meet `bands` and `take(d)` holds
+  // for, calling sink(d) for each, oldest first.
+  template <class P, class S>
+  void RemoveDrawn(std::uint64_t bands, P take, S sink);
   std::size_t next_lookup_ = 0;  // where the next search of drawn_ begins
+  std::size_t run_start_ = 0;    // where the last run of pictures found began
   // Opaque pictures a fill wrote over since the changed area was last asked
   // for; drawn again where they stood, their places are as they were.
   std::vector<TDrawn> covered_;

@@ -169,5 +169,26 @@ TEST(PictureMemo, SkipsAPictureThatStandsWhereItWasDrawn) {
   EXPECT_EQ(side.surface.At(5, 5), drawn);
 }
 
+// Each remembered picture is found again whatever the order it is drawn in,
+// and one drawn where it never stood is drawn.
+TEST(PictureMemo, SkipsEveryPictureStandingWhereItWasDrawnInAnyOrder) {
+  TImageList list(nullptr);
+  FillList(list, 4);
+  Side side(true);
+  const int spots[][3] = {{1, 1, 0}, {9, 1, 1}, {17, 1, 0}, {25, 8, 1}, {1, 20, 1}, {30, 22, 0}};
+  for (const auto& spot : spots) list.Draw(side.canvas, spot[0], spot[1], spot[2]);
+  // A mark behind the canvas's back in the middle of each, where both pictures are opaque.
+  for (const auto& spot : spots) side.surface.At(spot[0] + 3, spot[1] + 2) = RGB(1, 2, 3);
+  for (const int k : {5, 2, 0, 4, 1, 3, 3, 0}) {
+    SCOPED_TRACE(k);
+    list.Draw(side.canvas, spots[k][0], spots[k][1], spots[k][2]);
+    EXPECT_EQ(side.surface.At(spots[k][0] + 3, spots[k][1] + 2), RGB(1, 2, 3));
+  }
+  list.Draw(side.canvas, 12, 12, 0);
+  side.surface.At(15, 14) = RGB(1, 2, 3);
+  list.Draw(side.canvas, 12, 13, 0);
+  EXPECT_NE(side.surface.At(15, 14), RGB(1, 2, 3)) << "the same picture a row lower is drawn";
+}
+
 }  // namespace
 }  // namespace zb
