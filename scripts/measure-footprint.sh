@@ -52,13 +52,7 @@ libc=$(readlink -f "$(ldd "$program" | awk '$1 == "libc.so.6" { print $3 }')")
 select_offset=$(nm -D --defined-only "$libc" | awk '!found && $3 ~ /^select(@|$)/ { print $1; found = 1 }')
 [ -n "$select_offset" ] || { echo "measure-footprint: select not found in $libc" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_work
 
 screen_w=$(( scale * 500 + 100 > 1024 ? scale * 500 + 100 : 1024 ))
 screen_h=$(( scale * 525 + 100 > 768 ? scale * 525 + 100 : 768 ))

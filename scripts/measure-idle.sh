@@ -27,13 +27,7 @@ for tool in Xvfb xdotool awk; do
   command -v "$tool" >/dev/null || { echo "measure-idle: $tool is not installed" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_work
 
 start_private_x measure-idle "$work" 1024 768
 pids+=("$x_server")

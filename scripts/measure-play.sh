@@ -62,14 +62,10 @@ for tool in Xvfb xdotool awk; do
   command -v "$tool" >/dev/null || { echo "measure-play: $tool is not installed" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+keep_work() {
   if [ -n "${ZB_KEEP:-}" ]; then cp "$work/frames" "$ZB_KEEP" 2>/dev/null || true; fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
+start_work
 
 start_private_x measure-play "$work" "$screen_w" "$screen_h"
 server=$x_server

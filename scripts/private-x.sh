@@ -2,6 +2,21 @@
 # Sourced by the measurement scripts: a private X server, the program's
 # window on it, and the play they measure.
 
+# start_work: a work folder in `work`, removed when the script ends, and the
+# processes the script adds to `pids`, ended then. A script that defines
+# keep_work has it called between the two, to keep what it wants of the folder.
+start_work() {
+  work=$(mktemp -d)
+  pids=()
+  trap end_work EXIT
+}
+end_work() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  if declare -F keep_work >/dev/null; then keep_work; fi
+  rm -rf "$work"
+}
+
 # start_private_x NAME WORK WIDTH HEIGHT: starts Xvfb on a display it picks
 # itself (it writes the number to a file in WORK), exports DISPLAY and leaves
 # the server's process in `x_server`; NAME begins the error if it does not start.

@@ -202,8 +202,8 @@ void TCanvas::RemoveDrawn(std::uint64_t bands, P take, S sink) {
   std::size_t first = drawn_.size();
   while (remaining > 0 && first > 0) {
     --first;
-    // A bit at a time: a picture meets a few bands (and the portable
-    // instruction set has no population count).
+    // A bit at a time: a picture meets a few bands, and std::popcount is a
+    // library call without the instruction in the baseline instruction set.
     for (std::uint64_t met = drawn_[first].Bands & bands; met != 0; met &= met - 1) --remaining;
   }
   // Those taken go, in order; the rest close up behind the ones before them.
@@ -655,6 +655,7 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
     if (next_lookup_ < n && same(drawn_[next_lookup_])) return found(next_lookup_);
     if (run_start_ < n && same(drawn_[run_start_])) return found(run_start_);
     if (place_counts_[PlaceKey(pixels, content, area)] != 0) {
+      // Most differ in content: that is looked at first, in the loop itself.
       for (std::size_t i = 0; i < n; ++i)
         if (drawn_[i].Content == content && same(drawn_[i])) return found(i);
     }

@@ -210,8 +210,8 @@ class TCanvas {
   // the change of the whole call.
   template <class F>
   void ForEachClipped(const TRect& area, F f);
-  // Calls draw() unless the picture known by `pixels`, `stride` and `content`
-  // stands at (x, y) as drawn (w by h); remembers it after.
+  // Calls draw() unless the picture known by `pixels`, `stride`, `masked` and
+  // `content` stands at (x, y) as drawn (w by h); remembers it after.
   template <class F>
   void DrawRemembered(int x, int y, int w, int h, const void* pixels, int stride, bool masked,
                       std::uint64_t content, F draw);
@@ -248,9 +248,9 @@ class TCanvas {
   std::optional<std::vector<TRect>> clip_;
   TChangedArea changed_;
   // Pictures standing on the surface as drawn, unclipped and not written over
-  // since, while the canvas remembers them. Every fill and every drawing of a
-  // picture looks through them all, so an entry holds only what tells it
-  // again: what its drawing wrote follows from it.
+  // since, while the canvas remembers them. Fills and drawings of pictures
+  // look through them, so an entry holds only what tells it again: what its
+  // drawing wrote follows from it.
   struct TDrawn {
     const void* Pixels;  // where the picture's pixels (or its TOpaqueRuns) are kept
     std::uint64_t Content;
@@ -273,7 +273,7 @@ class TCanvas {
   static_assert(kRemembered <= 255, "a place count holds every picture remembered");
   // One of kPlaceCounts for a picture's pixels, content and top-left corner.
   static std::size_t PlaceKey(const void* pixels, std::uint64_t content, const TRect& area);
-  // Adds `by` to the counts of the bands and the content of `d`.
+  // Adds `by` to the counts of the bands and the place of `d`.
   void CountDrawn(const TDrawn& d, int by);
   // Removes the remembered pictures that meet `bands` and `take(d)` holds
   // for, calling sink(d) for each, oldest first.
