@@ -4,19 +4,27 @@
 # moment (on a shared or virtual machine the cost of one 20 s run wanders by a
 # third from the next); prints each pair's CPU and their ratio, then the ratio
 # of the sums over all pairs.
-#   scripts/compare-play.sh [--scale N] [--against OTHER_BUILD_DIR] [BUILD_DIR] [SECONDS] [PAIRS]
-#                                              (defaults: build, 30, 3)
+#   scripts/compare-play.sh [--scale N] [--against OTHER_BUILD_DIR] [--in-turn]
+#                           [BUILD_DIR] [SECONDS] [PAIRS]       (defaults: build, 30, 3)
 # With --against, the other build's game takes the floor's place: a change's
 # cost or gain, the two builds played side by side.
+# With --in-turn the two of a pair play one after the other, the game first,
+# each with the machine to itself. Run under taskset (taskset -c 1
+# scripts/compare-play.sh ...) every program of both plays, the X servers
+# included, keeps to the CPUs given, which steadies the figures.
+# Two copies of one build differ by some percent over many pairs (1.07 times
+# seen here over eleven pairs side by side): a ratio within that is no change.
 # Goal: the game at most 1.3 times the floor, at every scale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scale_args=()
 other=()
+in_turn=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --scale) scale_args=(--scale "${2:-}"); shift 2 ;;
     --against) other=("${2:-}"); shift 2 ;;
+    --in-turn) in_turn=1; shift ;;
     *) break ;;
   esac
 done
@@ -37,9 +45,10 @@ floor_sum=0
 for i in $(seq "$pairs"); do
   scripts/measure-play.sh "${scale_args[@]}" "$build" "$seconds" > "$work/game" 2>&1 &
   game=$!
+  [ -z "$in_turn" ] || wait "$game" || { cat "$work/game" >&2; exit 1; }
   scripts/measure-play.sh "${scale_args[@]}" "${other[@]}" "$seconds" > "$work/floor" 2>&1 &
   floor=$!
-  wait "$game" || { cat "$work/game" >&2; exit 1; }
+  [ -n "$in_turn" ] || wait "$game" || { cat "$work/game" >&2; exit 1; }
   wait "$floor" || { cat "$work/floor" >&2; exit 1; }
   g=$(cpu_of "$work/game")
   f=$(cpu_of "$work/floor")
