@@ -40,25 +40,21 @@ bool TClientPicture::UnderAPicture(const TRect& part) const {
 
 bool TClientPicture::Fill(const TRect& part, TColor colour) {
   if (window_ == nullptr || UnderAPicture(part) || !window_->Fill(part, colour)) return false;
-  drawn_on_window_.Add(part);
+  drawn_on_window_ = Union(drawn_on_window_, part);
   return true;
 }
 
 bool TClientPicture::Picture(const TRect& part, int x, int y, const TNamedPicture& picture) {
   if (window_ == nullptr || UnderAPicture(part) || !window_->Picture(part, x, y, picture))
     return false;
-  drawn_on_window_.Add(part);
+  drawn_on_window_ = Union(drawn_on_window_, part);
   return true;
 }
 
 void TClientPicture::Settle(const TRect& area, TChangedArea& put) {
-  if (drawn_on_window_.Empty()) return;
-  TChangedArea kept;
-  for (const TRect& r : drawn_on_window_.Take()) {
-    put.Add(Intersect(r, area));
-    if (!area.Contains(r)) kept.Add(r);
-  }
-  drawn_on_window_ = std::move(kept);
+  if (drawn_on_window_.IsEmpty()) return;
+  put.Add(Intersect(drawn_on_window_, area));
+  if (area.Contains(drawn_on_window_)) drawn_on_window_ = TRect{};
 }
 
 void TClientPicture::ControlChanged(TControl* control) {

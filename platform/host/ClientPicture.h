@@ -74,8 +74,8 @@ class TClientPicture : private ICanvasEcho {
   void ControlChanged(TControl* control);
   void Refresh(const TRect& area, const std::vector<TPictureLayer>& layers,
                const TEnlargedImage& image, TChangedArea& changed);
-  // The image holds `area` as shown now: the parts of it drawn on the
-  // window directly are added to `put`, and those wholly inside are no
+  // The image holds `area` as shown now: the part of it drawn on the window
+  // directly is added to `put`, and if all of that lies inside, it is no
   // longer kept apart.
   void Settle(const TRect& area, TChangedArea& put);
   // Whether a visible picture control lies over any of `part`.
@@ -91,9 +91,10 @@ class TClientPicture : private ICanvasEcho {
   std::vector<TRect> pictures_shown_;                  // the visible ones' rectangles
   TChangedArea waiting_;  // control rectangles and parts deferred by a repaint
   ICanvasEcho* window_ = nullptr;
-  // What the window was drawn directly since the host's image last held it,
-  // and may not match the image there.
-  TChangedArea drawn_on_window_;
+  // Bounds what the window was drawn directly since the host's image last
+  // held it, and may not match the image there: a frame's few drawings add to
+  // it a union each, and a refresh puts what of it falls in the refreshed area.
+  TRect drawn_on_window_;
 };
 
 }  // namespace zb
