@@ -631,49 +631,74 @@ void TCanvas::DrawRemembered(int x, int y, int w, int h, const void* pixels, int
           : TRect{};
   const bool remembered =
       remember_ && content != 0 && pixels != nullptr && !clip_ && !area.IsEmpty();
-  auto same = [&](const TDrawn& d) {
-    return d.Content == content && d.Pixels == pixels && d.Area == area && d.Stride == stride &&
-           d.Masked == masked;
-  };
-  if (remembered) {
-    // Pictures drawn again and again come in the same order, frame after
-    // frame (the counters' digits): the one after the last found is looked
-    // at first, then the first of the last run of them found one after
-    // another. Only then, and only where a picture of this place may be
-    // remembered (which one drawn in a new place, the ball or the bar, is
-    // not), are they all looked through.
-    const std::size_t n = drawn_.size();
-    auto found = [&](std::size_t i) {
-      if (i != next_lookup_) run_start_ = i;
-      next_lookup_ = i + 1;
-      // It stands there as drawn: the call writes the pixels it already has.
-      const TRect written = drawn_[i].Written();
-      if (written.IsEmpty()) return;
-      ++writes_;
-      if (OnChange) OnChange(written);
-    };
-    if (next_lookup_ < n && same(drawn_[next_lookup_])) return found(next_lookup_);
-    if (run_start_ < n && same(drawn_[run_start_])) return found(run_start_);
-    if (place_counts_[PlaceKey(pixels, content, area)] != 0) {
-      // Most differ in content: that is looked at first, in the loop itself.
-      for (std::size_t i = 0; i < n; ++i)
-        if (drawn_[i].Content == content && same(drawn_[i])) return found(i);
-    }
+  if (!remembered) {
+    draw();
+    return;
   }
-  // A covered picture drawn where it stood before its fill leaves its place
-  // as it was then: the drawing records no change.
-  const auto covered =
-      remembered ? std::find_if(covered_.begin(), covered_.end(), same) : covered_.end();
-  restoring_ = covered != covered_.end();
-  if (restoring_) covered_.erase(covered);
+  const TDrawn picture{pixels, content, area, 0, stride, masked};
+  if (FindDrawn(picture)) return;
+  restoring_ = TakeRestored(picture);
   draw();
   restoring_ = false;
-  if (!remembered) return;
+  Remember(picture);
+}
+
+bool TCanvas::SameDrawn(const TDrawn& a, const TDrawn& b) {
+  return a.Content == b.Content && a.Pixels == b.Pixels && a.Area == b.Area &&
+         a.Stride == b.Stride && a.Masked == b.Masked;
+}
+
+bool TCanvas::FindDrawn(const TDrawn& picture) {
+  // Pictures drawn again and again come in the same order, frame after
+  // frame (the counters' digits): the one after the last found is looked
+  // at first, then the first of the last run of them found one after
+  // another. Only then, and only where a picture of this place may be
+  // remembered (which one drawn in a new place, the ball or the bar, is
+  // not), are they all looked through, from the newest: the counters are
+  // drawn after the stage's blocks, and a digit that changed is newer still.
+  const std::size_t n = drawn_.size();
+  std::size_t i = 0;
+  if (next_lookup_ < n && SameDrawn(drawn_[next_lookup_], picture)) {
+    i = next_lookup_;
+  } else if (run_start_ < n && SameDrawn(drawn_[run_start_], picture)) {
+    i = run_start_;
+  } else {
+    if (place_counts_[PlaceKey(picture.Pixels, picture.Content, picture.Area)] == 0) return false;
+    // Most differ in content: that is looked at first, in the loop itself.
+    i = n;
+    while (i > 0 &&
+           !(drawn_[i - 1].Content == picture.Content && SameDrawn(drawn_[i - 1], picture)))
+      --i;
+    if (i == 0) return false;
+    --i;
+  }
+  if (i != next_lookup_) run_start_ = i;
+  next_lookup_ = i + 1;
+  // It stands there as drawn: the call writes the pixels it already has.
+  const TRect written = drawn_[i].Written();
+  if (written.IsEmpty()) return true;
+  ++writes_;
+  if (OnChange) OnChange(written);
+  return true;
+}
+
+bool TCanvas::TakeRestored(const TDrawn& picture) {
+  // A covered picture drawn where it stood before its fill leaves its place
+  // as it was then: the drawing records no change.
+  const auto covered = std::find_if(covered_.begin(), covered_.end(),
+                                    [&](const TDrawn& d) { return SameDrawn(d, picture); });
+  if (covered == covered_.end()) return false;
+  covered_.erase(covered);
+  return true;
+}
+
+void TCanvas::Remember(const TDrawn& picture) {
   if (drawn_.size() >= kRemembered) {
     CountDrawn(drawn_.front(), -1);
     drawn_.erase(drawn_.begin());
   }
-  drawn_.push_back(TDrawn{pixels, content, area, RowBands(area), stride, masked});
+  drawn_.push_back(picture);
+  drawn_.back().Bands = RowBands(picture.Area);
   CountDrawn(drawn_.back(), 1);
 }
 

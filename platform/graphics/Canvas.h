@@ -275,6 +275,16 @@ class TCanvas {
   static std::size_t PlaceKey(const void* pixels, std::uint64_t content, const TRect& area);
   // Adds `by` to the counts of the bands and the place of `d`.
   void CountDrawn(const TDrawn& d, int by);
+  // The same picture drawn in the same place (Bands aside).
+  static bool SameDrawn(const TDrawn& a, const TDrawn& b);
+  // These three are shared by the drawings of every kind of picture, and kept
+  // out of line so that a frame runs one copy of them: whether `picture`
+  // stands as drawn (and if so its drawing is counted as written), whether
+  // it stood covered by a fill since and is drawn again (taken from the
+  // covered ones), and remembering it once drawn.
+  [[gnu::noinline]] bool FindDrawn(const TDrawn& picture);
+  [[gnu::noinline]] bool TakeRestored(const TDrawn& picture);
+  [[gnu::noinline]] void Remember(const TDrawn& picture);
   // Removes the remembered pictures that meet `bands` and `take(d)` holds
   // for, calling sink(d) for each, oldest first.
   template <class P, class S>
