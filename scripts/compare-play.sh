@@ -40,16 +40,19 @@ trap 'rm -rf "$work"' EXIT
 # The CPU share measure-play.sh prints on its "CPU:" line, as a bare number.
 cpu_of() { awk '/^CPU:/ { sub(/%/, "", $2); print $2 }' "$1"; }
 
+# Waits for the play of process $1; if it failed, shows its output ($2) and stops.
+finish() { wait "$1" || { cat "$2" >&2; exit 1; }; }
+
 game_sum=0
 floor_sum=0
 for i in $(seq "$pairs"); do
   scripts/measure-play.sh "${scale_args[@]}" "$build" "$seconds" > "$work/game" 2>&1 &
   game=$!
-  [ -z "$in_turn" ] || wait "$game" || { cat "$work/game" >&2; exit 1; }
+  if [ -n "$in_turn" ]; then finish "$game" "$work/game"; fi
   scripts/measure-play.sh "${scale_args[@]}" "${other[@]}" "$seconds" > "$work/floor" 2>&1 &
   floor=$!
-  [ -n "$in_turn" ] || wait "$game" || { cat "$work/game" >&2; exit 1; }
-  wait "$floor" || { cat "$work/floor" >&2; exit 1; }
+  if [ -z "$in_turn" ]; then finish "$game" "$work/game"; fi
+  finish "$floor" "$work/floor"
   g=$(cpu_of "$work/game")
   f=$(cpu_of "$work/floor")
   awk -v i="$i" -v g="$g" -v f="$f" -v a="$against" 'BEGIN { printf "pair %d: game %.3f%%, %s %.3f%%, ratio %.2f\n", i, g, a, f, g / f }'
