@@ -134,9 +134,11 @@ thread_local std::vector<const TCanvas*> owing;
 // Drawings owed at most before they are written: some ten frames of play,
 // few enough that each new one is soon checked against those before it.
 constexpr std::size_t kMostOwed = 16;
-// Drawings kept unchecked at most before the checks run: some six frames of
-// play, so that the checks' code and data are fetched once for them all.
-constexpr std::size_t kMostKept = 32;
+// Drawings kept unchecked at most before the checks run: some twelve frames
+// of play, so that the checks' code and data are fetched once for them all,
+// and not again a few frames later for the few added since the checks last
+// left the rest owed.
+constexpr std::size_t kMostUnchecked = 64;
 
 }  // namespace
 
@@ -154,7 +156,7 @@ void TCanvas::Owe(const TOwedDrawing::TDrawing& drawing) {
   if (drawing.Written.IsEmpty()) return;
   if (owed_.Empty()) owing.push_back(this);
   owed_.Add(drawing);
-  if (owed_.Kept() >= kMostKept && owed_.Count() >= kMostOwed) WriteOwed();
+  if (owed_.Unchecked() >= kMostUnchecked && owed_.Count() >= kMostOwed) WriteOwed();
 }
 
 std::uint64_t NewPictureContent() {

@@ -38,8 +38,8 @@ class TOwedDrawing {
   bool Empty() const { return owed_.empty(); }
   // How many drawings wait, the checks run first.
   std::size_t Count();
-  // How many drawings wait, some perhaps not yet checked.
-  std::size_t Kept() const { return owed_.size(); }
+  // How many drawings wait that the checks have not yet seen.
+  std::size_t Unchecked() const { return owed_.size() - checked_; }
   // Owes `d`, drawn after all those owed so far.
   void Add(const TDrawing& d);
   // Writes them all on `surface`, each cut to it as it is now, and owes
