@@ -172,6 +172,13 @@ int main(int argc, char** argv) {
   std::printf("the median wake: %" PRIu64
               " lines; the heaviest 2%% of wakes: %.0f%% of all lines\n",
               sizes[sizes.size() / 2], 100.0 * heavy_sum / (code_sum + data_sum));
+  // The frames of play without the few whole-playfield paints, whose number
+  // in a run follows the tracing's pace more than the program.
+  const std::size_t light = std::max<std::size_t>(1, sizes.size() * 95 / 100);
+  std::uint64_t light_sum = 0;
+  for (std::size_t i = 0; i < light; ++i) light_sum += sizes[i];
+  std::printf("the lightest 95%% of wakes: %.0f lines on average\n",
+              static_cast<double>(light_sum) / static_cast<double>(light));
   list("code", code);
   list("data", data);
   return 0;
