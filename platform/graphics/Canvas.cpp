@@ -131,8 +131,8 @@ namespace {
 // The canvases of this thread that owe their surfaces pixels.
 thread_local std::vector<const TCanvas*> owing;
 
-// Drawings owed at most before they are written: some ten frames of play,
-// few enough that each new one is soon checked against those before it.
+// Drawings the checks may leave owed: with more, they are written at once, so
+// that each new one is checked against few before it.
 constexpr std::size_t kMostOwed = 16;
 // Drawings kept unchecked at most before the checks run: some twelve frames
 // of play, so that the checks' code and data are fetched once for them all,
