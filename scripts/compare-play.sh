@@ -9,9 +9,13 @@
 # With --against, the other build's game takes the floor's place: a change's
 # cost or gain, the two builds played side by side.
 # With --in-turn the two of a pair play one after the other, the game first,
-# each with the machine to itself. Run under taskset (taskset -c 1
-# scripts/compare-play.sh ...) every program of both plays, the X servers
-# included, keeps to the CPUs given, which steadies the figures.
+# each with the machine to itself: that pays the machine as it is for each,
+# and as it changes from one to the next, so single pairs wander more (0.9 to
+# 1.5 seen here over ten pairs at scale 1, against 1.19 to 1.26 side by side).
+# Run under taskset (taskset -c 2,3 scripts/compare-play.sh ...), every
+# program of both plays, the X servers included, keeps to the CPUs given: two
+# of them stand for the two-core machines the game is built on. The summary
+# names the CPUs the plays kept to.
 # Two copies of one build differ by some percent over many pairs (1.07 times
 # seen here over eleven pairs side by side): a ratio within that is no change.
 # Goal: the game at most 1.3 times the floor, at every scale.
@@ -59,5 +63,7 @@ for i in $(seq "$pairs"); do
   game_sum=$(awk -v a="$game_sum" -v b="$g" 'BEGIN { print a + b }')
   floor_sum=$(awk -v a="$floor_sum" -v b="$f" 'BEGIN { print a + b }')
 done
-awk -v g="$game_sum" -v f="$floor_sum" -v s="${scale_args[1]:-default}" -v a="$against" \
-  'BEGIN { printf "scale %s: the game costs %.2f times the %s over all pairs\n", s, g / f, a }'
+# The CPUs this script (and so every play it starts) may run on.
+cpus=$(awk '$1 == "Cpus_allowed_list:" { print $2 }' /proc/self/status)
+awk -v g="$game_sum" -v f="$floor_sum" -v s="${scale_args[1]:-default}" -v a="$against" -v c="$cpus" \
+  'BEGIN { printf "scale %s, on CPUs %s: the game costs %.2f times the %s over all pairs\n", s, c, g / f, a }'
