@@ -3,13 +3,14 @@
 # with scripts/measure-play.sh, so that both pay the same machine at the same
 # moment (on a shared or virtual machine the cost of one 20 s run wanders by a
 # third from the next); prints each pair's CPU and their ratio, then the ratio
-# of the sums over all pairs.
+# of the sums over all pairs and the pairs' geometric mean ratio with its 95%
+# confidence interval.
 #   scripts/compare-play.sh [--scale N] [--against OTHER_BUILD_DIR] [--in-turn]
 #                           [BUILD_DIR] [SECONDS] [PAIRS]       (defaults: build, 30, 3)
 # With --against, the other build's game takes the floor's place: a change's
 # cost or gain, the two builds played side by side.
-# With --in-turn the two of a pair play one after the other, the game first,
-# each with the machine to itself: that pays the machine as it is for each,
+# With --in-turn the two of a pair play one after the other (the game first
+# in odd pairs, second in even ones), each with the machine to itself: that pays the machine as it is for each,
 # and as it changes from one to the next, so single pairs wander more (0.9 to
 # 1.5 seen here over ten pairs at scale 1, against 1.19 to 1.26 side by side).
 # Run under taskset (taskset -c 2,3 scripts/compare-play.sh ...), every
@@ -49,17 +50,33 @@ finish() { wait "$1" || { cat "$2" >&2; exit 1; }; }
 
 game_sum=0
 floor_sum=0
+# Starts one play of the pair in the background: the game ($1 = game) or
+# what it is compared with; its process is left in $started.
+start_play() {
+  if [ "$1" = game ]; then
+    scripts/measure-play.sh "${scale_args[@]}" "$build" "$seconds" > "$work/game" 2>&1 &
+  else
+    scripts/measure-play.sh "${scale_args[@]}" "${other[@]}" "$seconds" > "$work/floor" 2>&1 &
+  fi
+  started=$!
+}
+
 for i in $(seq "$pairs"); do
-  scripts/measure-play.sh "${scale_args[@]}" "$build" "$seconds" > "$work/game" 2>&1 &
-  game=$!
-  if [ -n "$in_turn" ]; then finish "$game" "$work/game"; fi
-  scripts/measure-play.sh "${scale_args[@]}" "${other[@]}" "$seconds" > "$work/floor" 2>&1 &
-  floor=$!
-  if [ -z "$in_turn" ]; then finish "$game" "$work/game"; fi
-  finish "$floor" "$work/floor"
+  # Odd pairs start the game first, even ones the other: what going first
+  # or second costs (the machine's drift from one play to the next, in turn;
+  # a few percent either way side by side) falls on both alike.
+  first=game second=floor
+  if [ $((i % 2)) -eq 0 ]; then first=floor second=game; fi
+  start_play "$first"
+  first_pid=$started
+  if [ -n "$in_turn" ]; then finish "$first_pid" "$work/$first"; fi
+  start_play "$second"
+  if [ -z "$in_turn" ]; then finish "$first_pid" "$work/$first"; fi
+  finish "$started" "$work/$second"
   g=$(cpu_of "$work/game")
   f=$(cpu_of "$work/floor")
   awk -v i="$i" -v g="$g" -v f="$f" -v a="$against" 'BEGIN { printf "pair %d: game %.3f%%, %s %.3f%%, ratio %.2f\n", i, g, a, f, g / f }'
+  awk -v g="$g" -v f="$f" 'BEGIN { print g / f }' >> "$work/ratios"
   game_sum=$(awk -v a="$game_sum" -v b="$g" 'BEGIN { print a + b }')
   floor_sum=$(awk -v a="$floor_sum" -v b="$f" 'BEGIN { print a + b }')
 done
@@ -67,3 +84,19 @@ done
 cpus=$(awk '$1 == "Cpus_allowed_list:" { print $2 }' /proc/self/status)
 awk -v g="$game_sum" -v f="$floor_sum" -v s="${scale_args[1]:-default}" -v a="$against" -v c="$cpus" \
   'BEGIN { printf "scale %s, on CPUs %s: the game costs %.2f times the %s over all pairs\n", s, c, g / f, a }'
+# How far the set's figure can be trusted: the pairs' ratios spread with the
+# machine, so from two pairs on, their geometric mean and its 95% confidence
+# interval (Student's t over the ratios' logarithms) tell whether the goal is
+# met by more than the noise.
+awk '{ l = log($1); n++; sum += l; squares += l * l }
+  END {
+    if (n < 2) exit
+    split("12.706 4.303 3.182 2.776 2.571 2.447 2.365 2.306 2.262 2.228 2.201 2.179 2.160 2.145 " \
+          "2.131 2.120 2.110 2.101 2.093 2.086 2.080 2.074 2.069 2.064 2.060 2.056 2.052 2.048 " \
+          "2.045 2.042", t, " ")
+    mean = sum / n
+    var = (squares - n * mean * mean) / (n - 1)
+    half = (n - 1 <= 30 ? t[n - 1] : 1.96) * sqrt(var > 0 ? var / n : 0)
+    printf "the pairs'"'"' ratios: geometric mean %.2f, 95%% confidence interval %.2f to %.2f\n",
+           exp(mean), exp(mean - half), exp(mean + half)
+  }' "$work/ratios"
