@@ -10,16 +10,19 @@
 # With --against, the other build's game takes the floor's place: a change's
 # cost or gain, the two builds played side by side.
 # With --in-turn the two of a pair play one after the other (the game first
-# in odd pairs, second in even ones), each with the machine to itself: that pays the machine as it is for each,
-# and as it changes from one to the next, so single pairs wander more (0.9 to
-# 1.5 seen here over ten pairs at scale 1, against 1.19 to 1.26 side by side).
+# in odd pairs, second in even ones), each with the machine to itself: that
+# pays the machine as it is for each, and as it changes from one to the next,
+# so single pairs wander more (over ten pairs at scale 1, seen here: 0.9 to
+# 1.5 and 1.05 to 1.39 in turn, 1.19 to 1.26 and 1.08 to 1.33 side by side).
 # Run under taskset (taskset -c 2,3 scripts/compare-play.sh ...), every
 # program of both plays, the X servers included, keeps to the CPUs given: two
 # of them stand for the two-core machines the game is built on. The summary
 # names the CPUs the plays kept to.
-# Two copies of one build differ by some percent over many pairs (1.07 times
-# seen here over eleven pairs side by side): a ratio within that is no change.
-# Goal: the game at most 1.3 times the floor, at every scale.
+# Two copies of one build differ by some percent over many pairs (0.97 to 1.07
+# times seen here over sets of eight to eleven pairs side by side): a ratio
+# within that is no change.
+# Goal: the game at most 1.3 times the floor, at every scale; an interval
+# whose upper end lies below 1.3 shows it met by more than the noise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scale_args=()
