@@ -51,8 +51,6 @@ cpu_of() { awk '/^CPU:/ { sub(/%/, "", $2); print $2 }' "$1"; }
 # Waits for the play of process $1; if it failed, shows its output ($2) and stops.
 finish() { wait "$1" || { cat "$2" >&2; exit 1; }; }
 
-game_sum=0
-floor_sum=0
 # Starts one play of the pair in the background: the game ($1 = game) or
 # what it is compared with; its process is left in $started.
 start_play() {
@@ -79,20 +77,18 @@ for i in $(seq "$pairs"); do
   g=$(cpu_of "$work/game")
   f=$(cpu_of "$work/floor")
   awk -v i="$i" -v g="$g" -v f="$f" -v a="$against" 'BEGIN { printf "pair %d: game %.3f%%, %s %.3f%%, ratio %.2f\n", i, g, a, f, g / f }'
-  awk -v g="$g" -v f="$f" 'BEGIN { print g / f }' >> "$work/ratios"
-  game_sum=$(awk -v a="$game_sum" -v b="$g" 'BEGIN { print a + b }')
-  floor_sum=$(awk -v a="$floor_sum" -v b="$f" 'BEGIN { print a + b }')
+  echo "$g $f" >> "$work/pairs"
 done
 # The CPUs this script (and so every play it starts) may run on.
 cpus=$(awk '$1 == "Cpus_allowed_list:" { print $2 }' /proc/self/status)
-awk -v g="$game_sum" -v f="$floor_sum" -v s="${scale_args[1]:-default}" -v a="$against" -v c="$cpus" \
-  'BEGIN { printf "scale %s, on CPUs %s: the game costs %.2f times the %s over all pairs\n", s, c, g / f, a }'
-# How far the set's figure can be trusted: the pairs' ratios spread with the
-# machine, so from two pairs on, their geometric mean and its 95% confidence
-# interval (Student's t over the ratios' logarithms) tell whether the goal is
-# met by more than the noise.
-awk '{ l = log($1); n++; sum += l; squares += l * l }
+# The ratio of the sums over all pairs; then how far it can be trusted: the
+# pairs' ratios spread with the machine, so from two pairs on, their geometric
+# mean and its 95% confidence interval (Student's t over the ratios'
+# logarithms) tell whether the goal is met by more than the noise.
+awk -v s="${scale_args[1]:-default}" -v a="$against" -v c="$cpus" '
+  { game += $1; floor += $2; l = log($1 / $2); n++; sum += l; squares += l * l }
   END {
+    printf "scale %s, on CPUs %s: the game costs %.2f times the %s over all pairs\n", s, c, game / floor, a
     if (n < 2) exit
     split("12.706 4.303 3.182 2.776 2.571 2.447 2.365 2.306 2.262 2.228 2.201 2.179 2.160 2.145 " \
           "2.131 2.120 2.110 2.101 2.093 2.086 2.080 2.074 2.069 2.064 2.060 2.056 2.052 2.048 " \
@@ -102,4 +98,4 @@ awk '{ l = log($1); n++; sum += l; squares += l * l }
     half = (n - 1 <= 30 ? t[n - 1] : 1.96) * sqrt(var > 0 ? var / n : 0)
     printf "the pairs'"'"' ratios: geometric mean %.2f, 95%% confidence interval %.2f to %.2f\n",
            exp(mean), exp(mean - half), exp(mean + half)
-  }' "$work/ratios"
+  }' "$work/pairs"
